@@ -1,0 +1,124 @@
+// vorlix-cli: converts every BM file of a directory to a MAT file beside it.
+//
+//   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
+//              [--no-convert] [--quiet] DIRECTORY
+//
+// Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
+// usage error.
+#include "cli/cli_platform.h"
+#include "cli/terminal_observer.h"
+#include "core/conversion_run.h"
+#include "core/version.h"
+#include "formats/exception.h"
+#include "formats/file.h"
+#include "formats/message_table.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr const char* programName = "vorlix-cli";
+constexpr int exitRunFailed = 1;
+constexpr int exitUsage = 2;
+
+// Decimal digits with an optional sign, so that "010" is ten and "0x10" is refused.
+const CLI::Validator decimalInteger(
+    [](std::string& text) -> std::string {
+        std::size_t digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+        if (digits == text.size()) return "not a decimal integer: " + text;
+        for (std::size_t i = digits; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return "not a decimal integer: " + text;
+        }
+        return std::string();
+    },
+    "INTEGER");
+
+struct CommandLine {
+    ConversionSettings settings;
+    std::string directory;
+    bool quiet = false;
+};
+
+void DefineOptions(CLI::App& app, CommandLine& line) {
+    const std::string folder = ProgramFolder();
+    line.settings.palettePath = folder + "Standard.pal";
+    line.settings.colormapPath = folder + "Uicolorm.cmp";
+
+    app.add_option("-p,--palette", line.settings.palettePath, "Dark Forces palette (PAL) file")
+        ->capture_default_str();
+    app.add_option("-c,--colormap", line.settings.colormapPath, "Jedi Knight colormap (CMP) file")
+        ->capture_default_str();
+    app.add_option("-m,--mipmaps", line.settings.mipmapCount, "mipmap levels written per texture")
+        ->check(decimalInteger)
+        ->capture_default_str();
+    app.add_option("-w,--weight", line.settings.colourWeight,
+                   "weight of red in the colour distance (green counts (W + 1) / 2, blue 1)")
+        ->capture_default_str();
+    app.add_flag_callback(
+        "--no-convert", [&line] { line.settings.convertColours = false; },
+        "keep the Dark Forces palette indices instead of matching Jedi Knight colours");
+    app.add_flag("-q,--quiet", line.quiet, "print nothing but errors");
+    app.add_option("DIRECTORY", line.directory, "the directory whose BM files are converted")
+        ->required();
+    app.set_version_flag("--version", std::string(programName) + " " + VORLIX_VERSION_TEXT);
+}
+
+int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
+    std::fprintf(stderr, "%s: %s\n", programName, error.what());
+    std::fprintf(stderr, "Run '%s --help' for usage.\n", app.get_name().c_str());
+    return exitUsage;
+}
+
+TerminalObserver::Mode ChooseMode(bool quiet) {
+    if (quiet) return TerminalObserver::Mode::quiet;
+    return IsTerminal(stdout) ? TerminalObserver::Mode::progress : TerminalObserver::Mode::lines;
+}
+
+// The one place where a run's errors are caught and turned into words.
+int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
+    TerminalObserver observer(mode);
+    char message[512] = {};
+    try {
+        RunConversion(settings, observer);
+        return 0;
+    } catch (const CException& error) {
+        if (!error.GetErrorMessage(message, sizeof message))
+            std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_INTERNAL_ERROR);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_OUT_OF_MEMORY);
+    }
+    observer.Finish();
+    std::fprintf(stderr, "%s: %s\n", programName, message);
+    return exitRunFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Converts every Dark Forces BM texture in DIRECTORY into a Jedi Knight MAT\n"
+                 "material beside it, matching its colours to the colormap's palette.",
+                 programName};
+    CommandLine line;
+    DefineOptions(app, line);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& request) {
+        return app.exit(request);
+    } catch (const CLI::CallForVersion& request) {
+        return app.exit(request);
+    } catch (const CLI::ParseError& error) {
+        return ReportUsageError(app, error);
+    }
+
+    if (!IsDirectory(line.directory)) {
+        std::fprintf(stderr, "%s: not a directory: %s\n", programName, line.directory.c_str());
+        return exitUsage;
+    }
+    // Absolute and with its separator, so that every listed name joins onto it.
+    line.settings.directory = WithTrailingSeparator(MakeAbsolutePath(line.directory));
+    return Convert(line.settings, ChooseMode(line.quiet));
+}

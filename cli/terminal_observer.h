@@ -1,0 +1,51 @@
+// The command line's RunObserver.
+#pragma once
+
+#include "core/run_observer.h"
+
+#include <cstdio>
+#include <string>
+
+class TerminalObserver : public RunObserver {
+public:
+    enum class Mode {
+        lines,     // every status text as its own line on standard output
+        progress,  // one status line with a progress bar, rewritten in place
+        quiet,     // nothing
+    };
+
+    explicit TerminalObserver(Mode mode, std::FILE* lineStream = stdout,
+                              std::FILE* progressStream = stderr);
+    ~TerminalObserver() override;
+
+    TerminalObserver(const TerminalObserver&) = delete;
+    TerminalObserver& operator=(const TerminalObserver&) = delete;
+
+    void ShowStatus(const std::string& text) override;
+    void SetProgressPosition(int position) override;
+    void SetProgressStep(int step) override;
+    void SetProgressRange(std::uint16_t low, std::uint16_t high) override;
+    void StepProgress() override;
+
+    // A terminal shows no pictures.
+    void BeginPreview() override {}
+    void PlotPreviewPixel(std::int32_t, std::int32_t, std::uint32_t) override {}
+    void EndPreview() override {}
+
+    // Ends the rewritten status line, so that what follows starts afresh.
+    void Finish();
+
+private:
+    void RedrawProgressLine();
+
+    Mode m_mode;
+    std::FILE* m_lineStream;
+    std::FILE* m_progressStream;
+    std::string m_status;
+    int m_position = 0;
+    int m_step = 0;
+    int m_low = 0;
+    int m_high = 0;
+    std::size_t m_lastLineLength = 0;
+    bool m_lineOpen = false;
+};

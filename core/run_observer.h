@@ -1,0 +1,27 @@
+// RunObserver: how a conversion run reports status, progress and preview
+// pixels to its front end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+
+    // Replaces the status text; shown before the call returns, since the run
+    // holds the thread until it ends.
+    virtual void ShowStatus(const std::string& text) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void SetProgressStep(int step) = 0;
+    // Empty at low, full at high.
+    virtual void SetProgressRange(std::uint16_t low, std::uint16_t high) = 0;
+    virtual void StepProgress() = 0;
+
+    // The preview area: BeginPreview before the first pixel of an image,
+    // EndPreview after its last. Pixels count from the area's top-left corner;
+    // colour is 0x00BBGGRR.
+    virtual void BeginPreview() = 0;
+    virtual void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) = 0;
+    virtual void EndPreview() = 0;
+};

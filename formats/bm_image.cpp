@@ -1,0 +1,107 @@
+#include "formats/bm_image.h"
+
+#include "formats/buffered_reader.h"
+#include "formats/file.h"
+#include "formats/out_of_memory.h"
+
+#include <algorithm>
+#include <new>
+
+void CImageCell::AllocatePixels(std::size_t count) {
+    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[count == 0 ? 1 : count];
+    if (pixels == nullptr) ThrowOutOfMemory();
+    m_pPixels.reset(pixels);
+    m_nPixelCount = count;
+}
+
+CBmImage::~CBmImage() {
+    for (auto& cell : m_cells) cell.reset();
+}
+
+void CBmImage::Load(const std::string& path) {
+    const std::unique_ptr<File> file = OpenForReading(path);
+    BufferedReader reader(*file);
+    ReadMainHeader(reader);
+    if (m_nWidth == 1 && m_nHeight != 1)
+        ReadMultiplePictures(reader);
+    else
+        ReadSinglePicture(reader);
+    reader.Close();
+}
+
+void CBmImage::ReadMainHeader(BufferedReader& reader) {
+    reader.ReadBytes(m_magic, sizeof m_magic);
+    m_nWidth = reader.ReadInt16();
+    m_nHeight = reader.ReadInt16();
+    m_nAuxX = reader.ReadInt16();
+    m_nAuxY = reader.ReadInt16();
+    m_nByteA = reader.ReadByte();
+    m_nByteB = reader.ReadByte();
+    m_nWordC = reader.ReadUInt16();
+    m_nDataSize = reader.ReadUInt32();
+    reader.ReadBytes(m_reserved, sizeof m_reserved);
+}
+
+void CBmImage::ReadSinglePicture(BufferedReader& reader) {
+    auto cell = std::make_unique<CImageCell>();
+    cell->m_nWidth = m_nWidth;
+    cell->m_nHeight = m_nHeight;
+    cell->m_nAuxX = m_nAuxX;
+    cell->m_nAuxY = m_nAuxY;
+    cell->m_nDataSize = m_nDataSize;
+    // The single bytes cross over: header byte 12 is the cell's byteA, 13 its byteB.
+    cell->m_nByteA = m_nByteA;
+    cell->m_nByteB = m_nByteB;
+
+    // Two 16-bit factors cannot overflow 32 bits; a negative count (exactly
+    // one factor negative) is a buffer that cannot be had.
+    const std::int32_t count = std::int32_t{m_nWidth} * std::int32_t{m_nHeight};
+    if (count < 0) ThrowOutOfMemory();
+    cell->AllocatePixels(static_cast<std::size_t>(count));
+    reader.ReadBytes(cell->m_pPixels.get(), static_cast<std::size_t>(count));
+    m_cells.push_back(std::move(cell));
+}
+
+namespace {
+
+void ReadSubHeader(BufferedReader& reader, CImageCell& cell) {
+    cell.m_nWidth = reader.ReadInt16();
+    cell.m_nHeight = reader.ReadInt16();
+    cell.m_nAuxX = reader.ReadInt16();
+    cell.m_nAuxY = reader.ReadInt16();
+    cell.m_nDataSize = reader.ReadUInt32();
+    cell.m_nByteB = reader.ReadByte();
+    reader.ReadBytes(cell.m_opaque1, sizeof cell.m_opaque1);
+    reader.ReadBytes(cell.m_opaque2, sizeof cell.m_opaque2);
+    reader.ReadBytes(cell.m_opaque3, sizeof cell.m_opaque3);
+    cell.m_nByteA = reader.ReadByte();
+    reader.ReadBytes(cell.m_opaque4, sizeof cell.m_opaque4);
+}
+
+// A picture may hold fewer bytes than width * height; its buffer is then
+// padded (with index 0) so that consumers can address every pixel.
+std::size_t BufferSizeOf(const CImageCell& cell) {
+    const std::int32_t area = std::int32_t{cell.m_nWidth} * std::int32_t{cell.m_nHeight};
+    const std::size_t dataSize = cell.m_nDataSize;
+    return (area > 0 && static_cast<std::size_t>(area) > dataSize) ? static_cast<std::size_t>(area)
+                                                                    : dataSize;
+}
+
+}  // namespace
+
+void CBmImage::ReadMultiplePictures(BufferedReader& reader) {
+    reader.ReadByte();
+    reader.ReadByte();
+    const std::int32_t count = m_nAuxY;
+    for (std::int32_t i = 0; i < count; ++i) reader.ReadUInt32();  // offsets, never used
+
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto cell = std::make_unique<CImageCell>();
+        ReadSubHeader(reader, *cell);
+        cell->AllocatePixels(BufferSizeOf(*cell));
+        reader.ReadBytes(cell->m_pPixels.get(), cell->m_nDataSize);
+        std::fill(cell->m_pPixels.get() + cell->m_nDataSize,
+                  cell->m_pPixels.get() + cell->PixelCount(), std::uint8_t{0});
+        m_cells.push_back(std::move(cell));
+    }
+}

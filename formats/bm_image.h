@@ -1,0 +1,123 @@
+// CBmImage and CImageCell: a Dark Forces BM texture and its pictures.
+//
+// BM file, little-endian. Main header, 32 bytes:
+//   0   4  magic        (stored, never checked)
+//   4   2  width        int16
+//   6   2  height       int16
+//   8   2  auxX         int16
+//  10   2  auxY         int16   picture count of a multiple file
+//  12   1  byteA
+//  13   1  byteB
+//  14   2  wordC        (compression in the game; pixels are always taken as stored)
+//  16   4  dataSize
+//  20  12  reserved
+// A file is multiple when width == 1 and height != 1, single otherwise.
+//
+// Single file: width * height pixel bytes follow at offset 32.
+// Multiple file: 2 ignored bytes, auxY ignored 32-bit offsets (none when
+// auxY <= 0), then auxY pictures back to back, each a 28-byte sub-header
+//   0 2 width  2 2 height  4 2 auxX  6 2 auxY  8 4 dataSize (uint32)
+//  12 1 byteB  13 3 opaque1  16 3 opaque2  19 5 opaque3  24 1 byteA  25 3 opaque4
+// followed by exactly dataSize pixel bytes. The offsets never position anything.
+//
+// Pixels are stored column by column from the left, each column from the
+// bottom row up: pixel (x, y), y counted from the top, is byte h * (x + 1) - y - 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/palette_types.h"
+
+class BufferedReader;
+class BufferedWriter;
+class RunObserver;
+
+class CImageCell {
+public:
+    CImageCell() = default;
+    virtual ~CImageCell() = default;
+
+    CImageCell(const CImageCell&) = delete;
+    CImageCell& operator=(const CImageCell&) = delete;
+
+    std::int16_t m_nWidth = 0;
+    std::int16_t m_nHeight = 0;
+    std::int16_t m_nAuxX = 0;
+    std::int16_t m_nAuxY = 0;
+    std::uint32_t m_nDataSize = 0;
+    std::uint8_t m_nByteB = 0;
+    std::uint8_t m_opaque1[3] = {};
+    std::uint8_t m_opaque2[3] = {};
+    std::uint8_t m_opaque3[5] = {};
+    std::uint8_t m_nByteA = 0;
+    std::uint8_t m_opaque4[3] = {};
+    std::unique_ptr<std::uint8_t[]> m_pPixels;  // null until Load allocates it
+
+    // How many bytes m_pPixels holds. Never less than width * height when
+    // both are positive, so every consumer may address that many.
+    std::size_t PixelCount() const { return m_nPixelCount; }
+
+    // Replaces the pixel buffer with count uninitialised bytes. Raises OutOfMemory.
+    void AllocatePixels(std::size_t count);
+
+private:
+    std::size_t m_nPixelCount = 0;
+};
+
+class CBmImage {
+public:
+    CBmImage() = default;
+    virtual ~CBmImage();
+
+    CBmImage(const CBmImage&) = delete;
+    CBmImage& operator=(const CBmImage&) = delete;
+
+    // Reads the BM file at path and appends its pictures to m_cells. Raises
+    // FileError when the file cannot be opened or ends before a byte that is
+    // due, OutOfMemory when a pixel buffer cannot be had. No content is
+    // checked. Cells read before an error stay in the image.
+    void Load(const std::string& path);
+
+    // Reads the first 768 bytes of a PAL file unchanged into m_palette.
+    // Raises FileError as Load does.
+    void LoadPalette(const std::string& path);
+
+    // Writes the image as a MAT file with mipmapCount levels per picture;
+    // an existing file is replaced. Raises FileError.
+    void WriteMat(const std::string& path, std::int32_t mipmapCount) const;
+
+    // The MAT bytes of WriteMat, into an open writer.
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
+
+    // Draws every cell from the top-left corner of the preview area, clipped
+    // to 215 x 181 pixels, in the colours of palette.
+    void DrawPreview(const ViewPalette& palette, RunObserver& observer) const;
+
+    // Replaces every pixel byte of every cell by its table entry.
+    void RemapColours(const ConversionTable& table);
+
+    std::uint8_t m_palette[768] = {};
+
+    std::uint8_t m_magic[4] = {};
+    std::int16_t m_nWidth = 0;
+    std::int16_t m_nHeight = 0;
+    std::int16_t m_nAuxX = 0;
+    std::int16_t m_nAuxY = 0;
+    std::uint8_t m_nByteA = 0;
+    std::uint8_t m_nByteB = 0;
+    std::uint16_t m_nWordC = 0;
+    std::uint32_t m_nDataSize = 0;
+    std::uint8_t m_reserved[12] = {};
+
+    // In file order; destroyed front to back with the image.
+    std::vector<std::unique_ptr<CImageCell>> m_cells;
+
+private:
+    void ReadMainHeader(BufferedReader& reader);
+    void ReadSinglePicture(BufferedReader& reader);
+    void ReadMultiplePictures(BufferedReader& reader);
+};

@@ -1,0 +1,28 @@
+#include "formats/buffered_writer.h"
+
+#include "formats/file_error.h"
+
+BufferedWriter::BufferedWriter(File& file) : m_file(file) {}
+
+void BufferedWriter::WriteUInt32(std::uint32_t value) {
+    if (bufferSize - m_used < 4) Flush();
+    m_buffer[m_used++] = static_cast<std::uint8_t>(value);
+    m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 8);
+    m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 16);
+    m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 24);
+}
+
+void BufferedWriter::Flush() {
+    if (m_used == 0) return;
+    // Forget the bytes before writing: whatever the write does, they are not
+    // written a second time.
+    const std::size_t pending = m_used;
+    m_used = 0;
+    if (m_file.Write(m_buffer, pending) < pending)
+        throw FileError(FileError::diskFull, -1, m_file.AbsolutePath());
+}
+
+void BufferedWriter::Close() {
+    Flush();
+    m_file.Close();
+}

@@ -1,0 +1,23 @@
+#include "formats/colormap.h"
+
+#include "formats/buffered_reader.h"
+#include "formats/file.h"
+
+#include <memory>
+
+void CColormap::Serialize(BufferedReader& reader) {
+    reader.ReadBytes(m_magic, sizeof m_magic);
+    m_nVersion = reader.ReadInt32();
+    m_nTransparency = reader.ReadInt32();
+    reader.ReadBytes(m_reserved, sizeof m_reserved);
+    reader.ReadBytes(m_palette, sizeof m_palette);
+    reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels);
+    if (m_nTransparency != 0) reader.ReadBytes(&m_transparencyTable[0][0], sizeof m_transparencyTable);
+}
+
+void LoadColormap(const std::string& path, CColormap& colormap) {
+    const std::unique_ptr<File> file = OpenForReading(path);
+    BufferedReader reader(*file);
+    colormap.Serialize(reader);
+    reader.Close();
+}

@@ -1,0 +1,40 @@
+// The file layer: one small interface over the operating system's files, with
+// a POSIX and a Win32 implementation. Files are opened exclusively where the
+// system supports it, read or written front to back, and never seek.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class File {
+public:
+    virtual ~File() = default;  // closes the file if Close() was not called, silently
+
+    // Reads up to size bytes; returns how many were read, 0 at the end of the
+    // file. A failure reported by the system raises FileError without a name.
+    virtual std::size_t Read(std::uint8_t* buffer, std::size_t size) = 0;
+
+    // Writes size bytes; returns how many the system stored. A failure reported
+    // by the system raises FileError with AbsolutePath() as its name.
+    virtual std::size_t Write(const std::uint8_t* data, std::size_t size) = 0;
+
+    // Closes the file; a failure raises FileError without a name.
+    virtual void Close() = 0;
+
+    // The absolute form of the path the file was opened with.
+    virtual const std::string& AbsolutePath() const = 0;
+};
+
+// Opens an existing file for reading only, not shared. Raises FileError with
+// the path exactly as passed when it cannot.
+std::unique_ptr<File> OpenForReading(const std::string& path);
+
+// Creates the file, or truncates an existing one to length 0, for writing
+// only, not shared. Raises FileError with the path exactly as passed.
+std::unique_ptr<File> OpenForWriting(const std::string& path);
+
+// The absolute form of path (relative paths are taken from the current
+// directory), without resolving links or checking that it exists.
+std::string MakeAbsolutePath(const std::string& path);

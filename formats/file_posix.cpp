@@ -1,0 +1,98 @@
+// POSIX files: open/read/write/close. POSIX has no mandatory share modes, so
+// "not shared" cannot be enforced here; everything else matches Windows.
+#include "formats/file.h"
+
+#include "formats/file_error.h"
+#include "formats/os_error_posix.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+class PosixFile final : public File {
+public:
+    PosixFile(int descriptor, std::string absolutePath)
+        : m_descriptor(descriptor), m_absolutePath(std::move(absolutePath)) {}
+
+    ~PosixFile() override {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+    }
+
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(m_descriptor, buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) Raise(errno, std::string());
+        }
+    }
+
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+        for (;;) {
+            const ssize_t stored = ::write(m_descriptor, data, size);
+            if (stored >= 0) return static_cast<std::size_t>(stored);
+            if (errno != EINTR) Raise(errno, m_absolutePath);
+        }
+    }
+
+    void Close() override {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        if (::close(descriptor) != 0) Raise(errno, std::string());
+    }
+
+    const std::string& AbsolutePath() const override { return m_absolutePath; }
+
+private:
+    [[noreturn]] static void Raise(int error, const std::string& fileName) {
+        throw FileError(KindFromErrno(error, fileName), error, fileName);
+    }
+
+    int m_descriptor;
+    std::string m_absolutePath;
+};
+
+[[noreturn]] void RaiseOpenError(int error, const std::string& path) {
+    throw FileError(KindFromErrno(error, path), error, path);
+}
+
+std::unique_ptr<File> Open(const std::string& path, int flags) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) RaiseOpenError(errno, path);
+    auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
+
+    // A directory opens for reading on POSIX; on Windows the open is refused.
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<File> OpenForReading(const std::string& path) { return Open(path, O_RDONLY); }
+
+std::unique_ptr<File> OpenForWriting(const std::string& path) {
+    return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+std::string MakeAbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::vector<char> directory(4096);
+    while (::getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE) return path;
+        directory.resize(directory.size() * 2);
+    }
+    std::string absolute = directory.data();
+    if (absolute.empty() || absolute.back() != '/') absolute += '/';
+    return absolute + path;
+}

@@ -1,0 +1,91 @@
+// CBmImage::WriteMat: a Jedi Knight MAT material, little-endian.
+//
+// Header, 76 bytes:  "MAT ", int32 50 (version), 2 (textures), N, N, 0, 8 (bits per pixel),
+//                    12 x int32 0.
+// N texture records, 40 bytes each: int32 8, 0, float32 1.0 x 4, int32 0, 0,
+//                    word 0xBFF78482, int32 k (the record's index).
+// N texture blocks:  int32 W, H, 0, 0, 0, M (mipmap count as given), then
+//                    levels 0 .. M-1, level i being (W >> i) x (H >> i) bytes in
+//                    rows from the top, each row left to right; a level with a
+//                    side of 0 or less holds nothing.
+#include "formats/bm_image.h"
+
+#include "formats/buffered_writer.h"
+#include "formats/file.h"
+
+namespace {
+
+constexpr std::uint32_t floatOne = 0x3F800000;
+constexpr std::uint32_t recordConstant = 0xBFF78482;
+
+// An arithmetic shift that stays defined for every level number: from 31 on
+// a 32-bit value has shifted out to 0 (or -1 when negative).
+std::int32_t HalveTimes(std::int32_t value, std::int32_t times) {
+    if (times >= 31) return value < 0 ? -1 : 0;
+    return value >> times;
+}
+
+void WriteHeader(BufferedWriter& writer, std::int32_t textureCount) {
+    for (const char letter : {'M', 'A', 'T', ' '}) writer.WriteByte(static_cast<std::uint8_t>(letter));
+    for (const std::int32_t value : {50, 2, textureCount, textureCount, 0, 8}) writer.WriteInt32(value);
+    for (int i = 0; i < 12; ++i) writer.WriteInt32(0);
+}
+
+void WriteTextureRecord(BufferedWriter& writer, std::int32_t index) {
+    writer.WriteInt32(8);
+    writer.WriteInt32(0);
+    for (int i = 0; i < 4; ++i) writer.WriteUInt32(floatOne);
+    writer.WriteInt32(0);
+    writer.WriteInt32(0);
+    writer.WriteUInt32(recordConstant);
+    writer.WriteInt32(index);
+}
+
+// Writes level `level` of a cell as a nearest-neighbour reduction. Returns
+// false when the level is empty, and so is every level after it.
+bool WriteMipmapLevel(BufferedWriter& writer, const CImageCell& cell, std::int32_t level) {
+    const std::int32_t width = cell.m_nWidth;
+    const std::int32_t height = cell.m_nHeight;
+    const std::int32_t levelWidth = HalveTimes(width, level);
+    const std::int32_t levelHeight = HalveTimes(height, level);
+    if (levelWidth <= 0 || levelHeight <= 0) return false;
+
+    // The scales and source positions are computed in double exactly as written
+    // (no fused multiply-add): the chosen columns depend on the rounding.
+    const double xScale = static_cast<double>(width) / static_cast<double>(levelWidth);
+    const double yScale = static_cast<double>(height) / static_cast<double>(levelHeight);
+    const std::uint8_t* pixels = cell.m_pPixels.get();
+    for (std::int32_t y = 0; y < levelHeight; ++y) {
+        const std::int32_t sourceRow = static_cast<std::int32_t>(y * yScale + 0.5);
+        for (std::int32_t x = 0; x < levelWidth; ++x) {
+            const std::int32_t sourceColumn = static_cast<std::int32_t>(x * xScale + 0.5);
+            writer.WriteByte(pixels[height * (sourceColumn + 1) - sourceRow - 1]);
+        }
+    }
+    return true;
+}
+
+void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount) {
+    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, 0, 0, 0,
+                                     mipmapCount})
+        writer.WriteInt32(value);
+    for (std::int32_t level = 0; level < mipmapCount; ++level) {
+        if (!WriteMipmapLevel(writer, cell, level)) break;
+    }
+}
+
+}  // namespace
+
+void CBmImage::WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const {
+    const std::int32_t textureCount = static_cast<std::int32_t>(m_cells.size());
+    WriteHeader(writer, textureCount);
+    for (std::int32_t k = 0; k < textureCount; ++k) WriteTextureRecord(writer, k);
+    for (const auto& cell : m_cells) WriteTextureBlock(writer, *cell, mipmapCount);
+}
+
+void CBmImage::WriteMat(const std::string& path, std::int32_t mipmapCount) const {
+    const std::unique_ptr<File> file = OpenForWriting(path);
+    BufferedWriter writer(*file);
+    WriteMatContent(writer, mipmapCount);
+    writer.Close();
+}
