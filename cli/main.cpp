@@ -26,6 +26,7 @@ constexpr int exitRunFailed = 1;
 constexpr int exitUsage = 2;
 
 // Decimal digits with an optional sign, so that "010" is ten and "0x10" is refused.
+// Leading zeros are dropped before the conversion, which would read them as octal.
 const CLI::Validator decimalInteger(
     [](std::string& text) -> std::string {
         std::size_t digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
@@ -33,6 +34,8 @@ const CLI::Validator decimalInteger(
         for (std::size_t i = digits; i < text.size(); ++i) {
             if (text[i] < '0' || text[i] > '9') return "not a decimal integer: " + text;
         }
+        const std::size_t first = text.find_first_not_of('0', digits);
+        text.erase(digits, (first == std::string::npos ? text.size() - 1 : first) - digits);
         return std::string();
     },
     "INTEGER");
@@ -53,7 +56,7 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
     app.add_option("-c,--colormap", line.settings.colormapPath, "Jedi Knight colormap (CMP) file")
         ->capture_default_str();
     app.add_option("-m,--mipmaps", line.settings.mipmapCount, "mipmap levels written per texture")
-        ->check(decimalInteger)
+        ->transform(decimalInteger)
         ->capture_default_str();
     app.add_option("-w,--weight", line.settings.colourWeight,
                    "weight of red in the colour distance (green counts (W + 1) / 2, blue 1)")
