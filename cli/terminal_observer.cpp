@@ -25,31 +25,32 @@ void TerminalObserver::ShowStatus(const std::string& text) {
     }
 }
 
-void TerminalObserver::SetProgressPosition(int position) {
-    m_position = position;
-    if (m_mode == Mode::progress) RedrawProgressLine();
-}
+// The run returns its indicator to 0 when it completes; the terminal shows
+// the files done instead, which stays at n/n after "Done.".
+void TerminalObserver::SetProgressPosition(int) {}
 
-void TerminalObserver::SetProgressStep(int step) { m_step = step; }
+void TerminalObserver::SetProgressStep(int) {}
 
 void TerminalObserver::SetProgressRange(std::uint16_t low, std::uint16_t high) {
-    m_low = low;
-    m_high = high;
+    m_fileCount = high - low;
+    m_filesDone = 0;
+    m_rangeKnown = true;
     if (m_mode == Mode::progress) RedrawProgressLine();
 }
 
 void TerminalObserver::StepProgress() {
-    m_position += m_step;
+    ++m_filesDone;
     if (m_mode == Mode::progress) RedrawProgressLine();
 }
 
 void TerminalObserver::RedrawProgressLine() {
-    const int span = m_high - m_low;
-    const int done = std::clamp(m_position - m_low, 0, std::max(span, 0));
-    const int filled = span > 0 ? done * barWidth / span : 0;
-
-    std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] " +
-                       std::to_string(done) + "/" + std::to_string(std::max(span, 0)) + " ";
+    std::string line;
+    if (m_rangeKnown) {
+        const int done = std::clamp(m_filesDone, 0, std::max(m_fileCount, 0));
+        const int filled = m_fileCount > 0 ? done * barWidth / m_fileCount : barWidth;
+        line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] " +
+               std::to_string(done) + "/" + std::to_string(m_fileCount) + " ";
+    }
     line += m_status;
     if (line.size() > lineWidth) line = line.substr(0, lineWidth - 3) + "...";
     const std::size_t length = line.size();

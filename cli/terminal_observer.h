@@ -42,10 +42,9 @@ private:
     std::FILE* m_lineStream;
     std::FILE* m_progressStream;
     std::string m_status;
-    int m_position = 0;
-    int m_step = 0;
-    int m_low = 0;
-    int m_high = 0;
+    bool m_rangeKnown = false;
+    int m_fileCount = 0;
+    int m_filesDone = 0;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
 };
