@@ -50,11 +50,6 @@ Bytes ByteRun(std::size_t count, std::uint8_t first) {
     return bytes;
 }
 
-Bytes PixelsOf(const CImageCell& cell) {
-    if (cell.PixelCount() == 0) return {};
-    return Bytes(cell.m_pPixels.get(), cell.m_pPixels.get() + cell.PixelCount());
-}
-
 class BmLoad : public ::testing::Test {
 protected:
     // Writes bytes as a BM file and loads it into image.

@@ -2,6 +2,7 @@
 // re-mapping of an image through it.
 #include "core/colour_matching.h"
 #include "formats/bm_image.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -266,19 +267,6 @@ TEST(PaletteFromBytesTest, TakesTriplesUnscaled) {
 }
 
 // --- Re-mapping an image -----------------------------------------------------
-
-std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const std::vector<std::uint8_t>& pixels) {
-    auto cell = std::make_unique<CImageCell>();
-    cell->m_nWidth = width;
-    cell->m_nHeight = height;
-    cell->AllocatePixels(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) cell->m_pPixels[i] = pixels[i];
-    return cell;
-}
-
-std::vector<std::uint8_t> PixelsOf(const CImageCell& cell) {
-    return std::vector<std::uint8_t>(cell.m_pPixels.get(), cell.m_pPixels.get() + cell.PixelCount());
-}
 
 TEST(RemapColoursTest, MapsTheFirstWidthTimesHeightBytesOfEveryCell) {
     // Entries wider than a byte: only their low 8 bits land in the image.

@@ -119,15 +119,6 @@ ViewPalette TestPalette() {
     return palette;
 }
 
-std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels) {
-    auto cell = std::make_unique<CImageCell>();
-    cell->m_nWidth = width;
-    cell->m_nHeight = height;
-    cell->AllocatePixels(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) cell->m_pPixels[i] = pixels[i];
-    return cell;
-}
-
 // A width x height picture in storage order (column by column from the left,
 // each column from the bottom row up), the byte of column x, r rows above the
 // bottom being value(x, r).

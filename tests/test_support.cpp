@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +42,20 @@ ByteBuilder& ByteBuilder::Text(const std::string& text) {
 ByteBuilder& ByteBuilder::Append(const Bytes& bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     return *this;
+}
+
+std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels) {
+    auto cell = std::make_unique<CImageCell>();
+    cell->m_nWidth = width;
+    cell->m_nHeight = height;
+    cell->AllocatePixels(pixels.size());
+    std::copy(pixels.begin(), pixels.end(), cell->m_pPixels.get());
+    return cell;
+}
+
+Bytes PixelsOf(const CImageCell& cell) {
+    if (cell.PixelCount() == 0) return {};
+    return Bytes(cell.m_pPixels.get(), cell.m_pPixels.get() + cell.PixelCount());
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {

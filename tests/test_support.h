@@ -3,9 +3,11 @@
 #pragma once
 
 #include "core/run_observer.h"
+#include "formats/bm_image.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ public:
 private:
     Bytes m_bytes;
 };
+
+// A cell of the given size holding exactly `pixels`, in storage order.
+std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels);
+
+// Every byte a cell holds, in storage order.
+Bytes PixelsOf(const CImageCell& cell);
 
 // A fresh directory under the system's temporary folder, removed with its
 // contents (whatever their permissions) when the object goes.
