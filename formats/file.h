@@ -35,6 +35,7 @@ std::unique_ptr<File> OpenForReading(const std::string& path);
 // only, not shared. Raises FileError with the path exactly as passed.
 std::unique_ptr<File> OpenForWriting(const std::string& path);
 
-// The absolute form of path (relative paths are taken from the current
-// directory), without resolving links or checking that it exists.
+// The absolute form of path: relative paths are taken from the current
+// directory. As on Windows, "." segments and doubled separators go; ".."
+// stays, and links are not resolved nor existence checked.
 std::string MakeAbsolutePath(const std::string& path);

@@ -85,14 +85,33 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
+namespace {
+
+// Drops "." segments and doubled separators, which never change what a path
+// names. ".." stays: through a link it does not simply mean "one up".
+std::string WithoutDotSegments(const std::string& path) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (!segment.empty() && segment != ".") result += "/" + segment;
+        start = end + 1;
+    }
+    const bool trailingSeparator = path.size() > 1 && path.back() == '/';
+    if (result.empty() || trailingSeparator) result += '/';
+    return result;
+}
+
+}  // namespace
+
 std::string MakeAbsolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
+    if (!path.empty() && path[0] == '/') return WithoutDotSegments(path);
     std::vector<char> directory(4096);
     while (::getcwd(directory.data(), directory.size()) == nullptr) {
         if (errno != ERANGE) return path;
         directory.resize(directory.size() * 2);
     }
-    std::string absolute = directory.data();
-    if (absolute.empty() || absolute.back() != '/') absolute += '/';
-    return absolute + path;
+    return WithoutDotSegments(std::string(directory.data()) + "/" + path);
 }

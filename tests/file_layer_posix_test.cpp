@@ -200,10 +200,15 @@ TEST_F(FileLayerPosixTest, AbsolutePathIsTheWorkingDirectoryFollowedByThePath) {
     } cases[] = {
         {"x.mat", cwd + "/x.mat"},
         {"sub/x.mat", cwd + "/sub/x.mat"},
-        // No normalisation: dots and doubled separators stay.
-        {"./sub/../x.mat", cwd + "/./sub/../x.mat"},
-        {"sub//x.mat", cwd + "/sub//x.mat"},
+        // "." and doubled separators go; ".." stays, since through a link it
+        // is not the same as dropping the segment before it.
+        {"./sub/../x.mat", cwd + "/sub/../x.mat"},
+        {"sub//x.mat", cwd + "/sub/x.mat"},
+        {"./sub/./", cwd + "/sub/"},
+        {"sub/.", cwd + "/sub"},
+        {".", cwd},
         {"/already/absolute.mat", "/already/absolute.mat"},
+        {"//already/./absolute.mat", "/already/absolute.mat"},
         {"/", "/"},
     };
     for (const auto& c : cases) {
