@@ -58,15 +58,10 @@ protected:
         image.Load(m_path);
     }
 
-    void ExpectEndOfFile(const Bytes& bytes) {
-        try {
-            Load(bytes);
-            ADD_FAILURE() << "a file of " << bytes.size() << " bytes loaded without error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, FileError::endOfFile);
-            EXPECT_EQ(error.osError, -1);
-            EXPECT_EQ(error.fileName, "");
-        }
+    // Loading these bytes must end with the reader's end-of-file error.
+    void ExpectShortFile(const Bytes& bytes) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        ExpectEndOfFile([&] { Load(bytes); });
     }
 
     TempDirectory m_directory;
@@ -122,7 +117,7 @@ TEST_F(BmLoad, BareHeader) {
         ASSERT_EQ(fresh.m_cells.size(), 1u);
         EXPECT_EQ(fresh.m_cells[0]->PixelCount(), 0u);
     }
-    ExpectEndOfFile(MainHeader(1, 0).Build());
+    ExpectShortFile(MainHeader(1, 0).Build());
     EXPECT_TRUE(image.m_cells.empty());
 }
 
@@ -130,7 +125,7 @@ TEST_F(BmLoad, ShorterThanTheHeader) {
     const Bytes header = MainHeader(0, 0).Build();
     for (const std::size_t size : {0u, 1u, 4u, 5u, 16u, 19u, 31u}) {
         SCOPED_TRACE(size);
-        ExpectEndOfFile(Bytes(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(size)));
+        ExpectShortFile(Bytes(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(size)));
         EXPECT_TRUE(image.m_cells.empty());
     }
 }
@@ -193,7 +188,7 @@ TEST_F(BmLoad, SinglePictureLargerThanTheReadBuffer) {
 
 TEST_F(BmLoad, SinglePictureCutShort) {
     const Bytes pixels = ByteRun(100 * 90, 5);
-    ExpectEndOfFile(MainHeader(100, 90).Append(Bytes(pixels.begin(), pixels.end() - 1)).Build());
+    ExpectShortFile(MainHeader(100, 90).Append(Bytes(pixels.begin(), pixels.end() - 1)).Build());
     EXPECT_TRUE(image.m_cells.empty());
 }
 
@@ -244,7 +239,7 @@ TEST_F(BmLoad, MultipleFileWithoutPictures) {
             fresh.Load(m_path);
             EXPECT_TRUE(fresh.m_cells.empty());
         }
-        ExpectEndOfFile(Bytes(file.begin(), file.end() - 1));
+        ExpectShortFile(Bytes(file.begin(), file.end() - 1));
     }
 }
 
@@ -381,13 +376,9 @@ TEST_F(BmLoad, MultipleFileCutShort) {
         SCOPED_TRACE(c.what);
         CBmImage fresh;
         WriteFileBytes(m_path, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size)));
-        try {
-            fresh.Load(m_path);
-            ADD_FAILURE() << "the cut-off file loaded";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, FileError::endOfFile);
-            EXPECT_EQ(error.fileName, "");
-        }
+        const FileError error = FileErrorOf([&] { fresh.Load(m_path); });
+        EXPECT_EQ(error.kind, FileError::endOfFile);
+        EXPECT_EQ(error.fileName, "");
         ASSERT_EQ(fresh.m_cells.size(), c.cells);
         if (c.cells >= 1) {
             EXPECT_EQ(PixelsOf(*fresh.m_cells[0]), ByteRun(6, 0x10));
@@ -422,14 +413,10 @@ TEST_F(BmLoad, MissingFileOrDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         CBmImage fresh;
-        try {
-            fresh.Load(c.path);
-            ADD_FAILURE() << "a missing file loaded";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, c.kind);
-            EXPECT_EQ(error.fileName, c.path);
-            EXPECT_NE(error.osError, -1);
-        }
+        const FileError error = FileErrorOf([&] { fresh.Load(c.path); });
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.fileName, c.path);
+        EXPECT_NE(error.osError, -1);
         EXPECT_TRUE(fresh.m_cells.empty());
     }
 }

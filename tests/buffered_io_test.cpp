@@ -77,17 +77,6 @@ std::uint32_t LittleEndian32(const Bytes& bytes, std::size_t at) {
     return bytes[at] + 256u * bytes[at + 1] + 65536u * bytes[at + 2] + 16777216u * bytes[at + 3];
 }
 
-void ExpectEndOfFile(const std::function<void()>& read) {
-    try {
-        read();
-        ADD_FAILURE() << "no error at the end of the file";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::endOfFile);
-        EXPECT_EQ(error.osError, -1);
-        EXPECT_EQ(error.fileName, "");
-    }
-}
-
 TEST(BufferedReader, LittleEndianValuesOfEveryWidth) {
     MemoryFile file(ByteBuilder()
                         .U8(0xA5)
@@ -343,15 +332,11 @@ TEST(BufferedWriter, FailedWriteDropsTheBufferedBytes) {
     file.failingWrite = 1;
     BufferedWriter writer(file);
     WriteBytes(writer, 4096);
-    try {
-        writer.WriteByte(0x11);
-        ADD_FAILURE() << "the failed write was not reported";
-    } catch (const FileError& error) {
-        // The file's own error travels on unchanged.
-        EXPECT_EQ(error.kind, FileError::hardIO);
-        EXPECT_EQ(error.osError, 1117);
-        EXPECT_EQ(error.fileName, "C:\\out\\texture.mat");
-    }
+    const FileError error = FileErrorOf([&] { writer.WriteByte(0x11); });
+    // The file's own error travels on unchanged.
+    EXPECT_EQ(error.kind, FileError::hardIO);
+    EXPECT_EQ(error.osError, 1117);
+    EXPECT_EQ(error.fileName, "C:\\out\\texture.mat");
     EXPECT_EQ(file.writeSizes, std::vector<std::size_t>{4096});
 
     // Closing now writes nothing of the dropped buffer.
@@ -379,12 +364,8 @@ TEST(BufferedWriter, FailedWriteAtCloseIsReported) {
     file.failingWrite = 1;
     BufferedWriter writer(file);
     WriteBytes(writer, 100);
-    try {
-        writer.Close();
-        ADD_FAILURE() << "the failed write was not reported";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::hardIO);
-    }
+    const FileError error = FileErrorOf([&] { writer.Close(); });
+    EXPECT_EQ(error.kind, FileError::hardIO);
     EXPECT_EQ(file.writeSizes, std::vector<std::size_t>{100});
 }
 

@@ -51,15 +51,10 @@ protected:
         LoadColormap(m_path, *colormap);
     }
 
-    void ExpectEndOfFile(const Bytes& bytes) {
-        try {
-            Load(bytes);
-            ADD_FAILURE() << "a colormap of " << bytes.size() << " bytes loaded";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, FileError::endOfFile);
-            EXPECT_EQ(error.osError, -1);
-            EXPECT_EQ(error.fileName, "");
-        }
+    // Loading these bytes must end with the reader's end-of-file error.
+    void ExpectShortFile(const Bytes& bytes) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        ExpectEndOfFile([&] { Load(bytes); });
     }
 
     void ExpectHeaderPaletteAndLightLevels(std::int32_t flag) const {
@@ -145,26 +140,22 @@ TEST_F(ColormapFile, ShortFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes full = CmpBytes(c.flag, true);
-        ExpectEndOfFile(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.size)));
+        ExpectShortFile(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.size)));
     }
 }
 
 // The fields read before the file ran out stay in the record.
 TEST_F(ColormapFile, FieldsBeforeTheEndStay) {
-    ExpectEndOfFile(CmpBytes(1, false));
+    ExpectShortFile(CmpBytes(1, false));
     ExpectHeaderPaletteAndLightLevels(1);
 }
 
 TEST_F(ColormapFile, MissingFileNamesThePath) {
     const std::string path = m_directory / "missing.cmp";
-    try {
-        LoadColormap(path, *colormap);
-        ADD_FAILURE() << "a missing colormap loaded";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::fileNotFound);
-        EXPECT_EQ(error.fileName, path);
-        EXPECT_EQ(error.MessageText(), path + " was not found.");
-    }
+    const FileError error = FileErrorOf([&] { LoadColormap(path, *colormap); });
+    EXPECT_EQ(error.kind, FileError::fileNotFound);
+    EXPECT_EQ(error.fileName, path);
+    EXPECT_EQ(error.MessageText(), path + " was not found.");
 }
 
 }  // namespace

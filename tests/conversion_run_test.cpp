@@ -319,14 +319,10 @@ TEST_F(ConversionRunTest, BrokenPaletteOrColormapEndsTheRunBeforeTheDirectory) {
         settings.colormapPath = inputs / c.colormap;
         const std::string before = CurrentDirectory();
         RecordingObserver observer;
-        try {
-            RunConversion(settings, observer);
-            ADD_FAILURE() << "the run did not fail";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, c.kind);
-            const std::string& failing = c.failsAtColormap ? settings.colormapPath : settings.palettePath;
-            EXPECT_EQ(error.fileName, c.named ? failing : std::string());
-        }
+        const FileError error = FileErrorOf([&] { RunConversion(settings, observer); });
+        EXPECT_EQ(error.kind, c.kind);
+        const std::string& failing = c.failsAtColormap ? settings.colormapPath : settings.palettePath;
+        EXPECT_EQ(error.fileName, c.named ? failing : std::string());
         std::vector<std::string> expected = PreparationCalls(settings);
         expected.resize(c.failsAtColormap ? 2 : 1);
         EXPECT_EQ(observer.calls, expected);
@@ -362,13 +358,9 @@ TEST_F(ConversionRunTest, ErrorAtTheSecondFileKeepsTheFirstAndStopsTheRest) {
 
         const ConversionSettings settings = Settings(directory.Path(), true);
         RecordingObserver observer;
-        try {
-            RunConversion(settings, observer);
-            ADD_FAILURE() << "the run did not fail";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, c.kind);
-            EXPECT_EQ(error.fileName, *c.fileName ? directory / c.fileName : std::string());
-        }
+        const FileError error = FileErrorOf([&] { RunConversion(settings, observer); });
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.fileName, *c.fileName ? directory / c.fileName : std::string());
 
         std::vector<std::string> expected = PreparationCalls(settings);
         expected.insert(expected.end(), {
@@ -401,14 +393,10 @@ TEST_F(ConversionRunTest, DirectoryTextWithoutSeparatorIsListedButNotJoined) {
 
     const ConversionSettings settings = Settings(directory, true);
     RecordingObserver observer;
-    try {
-        RunConversion(settings, observer);
-        ADD_FAILURE() << "the run did not fail";
-    } catch (const FileError& error) {
-        // The folder above exists; the joined name does not.
-        EXPECT_EQ(error.kind, FileError::fileNotFound);
-        EXPECT_EQ(error.fileName, directory + "WALL.BM");
-    }
+    const FileError error = FileErrorOf([&] { RunConversion(settings, observer); });
+    // The folder above exists; the joined name does not.
+    EXPECT_EQ(error.kind, FileError::fileNotFound);
+    EXPECT_EQ(error.fileName, directory + "WALL.BM");
     std::vector<std::string> expected = PreparationCalls(settings);
     expected.insert(expected.end(),
                     {"position 0", "stepsize 1", "range 0 1", "status Loading " + directory + "WALL.BM..."});
@@ -424,13 +412,9 @@ TEST_F(ConversionRunTest, MissingDirectoryListsTheCurrentOneInstead) {
     // The current directory holds a BM file: its joined path names the missing folder.
     ChangeCurrentDirectory(textures.Path());
     RecordingObserver observer;
-    try {
-        RunConversion(Settings(missing, true), observer);
-        ADD_FAILURE() << "the run did not fail";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::badPath);
-        EXPECT_EQ(error.fileName, missing + "a.bm");
-    }
+    const FileError error = FileErrorOf([&] { RunConversion(Settings(missing, true), observer); });
+    EXPECT_EQ(error.kind, FileError::badPath);
+    EXPECT_EQ(error.fileName, missing + "a.bm");
     EXPECT_EQ(Count(observer.calls, "range 0 1"), 1);
     EXPECT_EQ(observer.calls.back(), "status Loading " + missing + "a.bm...");
     EXPECT_EQ(CurrentDirectory(), textures / "probe");
@@ -476,13 +460,9 @@ TEST_F(ConversionRunTest, RelativePalettePathsAreReadFromTheDirectoryCurrentAtTh
     // The first run left the process in the textures' directory, where the
     // same relative names find nothing.
     RecordingObserver second;
-    try {
-        RunConversion(settings, second);
-        ADD_FAILURE() << "the second run found the palette";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::fileNotFound);
-        EXPECT_EQ(error.fileName, "df.pal");
-    }
+    const FileError error = FileErrorOf([&] { RunConversion(settings, second); });
+    EXPECT_EQ(error.kind, FileError::fileNotFound);
+    EXPECT_EQ(error.fileName, "df.pal");
     EXPECT_EQ(second.calls, (std::vector<std::string>{"status Creating view palette..."}));
 }
 

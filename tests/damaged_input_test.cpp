@@ -118,21 +118,13 @@ TEST(DamagedInputTest, EveryDamagedBmLoadsOrEndsWithItsError) {
 TEST(DamagedInputTest, ShortPalettesAndColormapsEndWithEndOfFile) {
     TempDirectory folder;
     const std::string path = folder / "file";
-    const auto expectEndOfFile = [](const std::function<void()>& read) {
-        try {
-            read();
-            ADD_FAILURE() << "a short file loaded";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.kind, FileError::endOfFile);
-        }
-    };
     for (std::size_t length : {0u, 1u, 383u, 767u}) {
         WriteFileBytes(path, Bytes(length, 0x3F));
-        expectEndOfFile([&] {
+        ExpectEndOfFile([&] {
             RgbPalette palette{};
             LoadDarkForcesPalette(path, palette);
         });
-        expectEndOfFile([&] { CBmImage().LoadPalette(path); });
+        ExpectEndOfFile([&] { CBmImage().LoadPalette(path); });
     }
     // Any flag value is honoured: a non-zero one needs the 65536-byte table.
     for (const std::int32_t flag : {0, 1, -1}) {
@@ -141,7 +133,7 @@ TEST(DamagedInputTest, ShortPalettesAndColormapsEndWithEndOfFile) {
             for (std::size_t i = 8; i < 12 && i < length; ++i)
                 cmp[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(flag) >> (8 * (i - 8)));
             WriteFileBytes(path, cmp);
-            expectEndOfFile([&] {
+            ExpectEndOfFile([&] {
                 auto colormap = std::make_unique<CColormap>();
                 LoadColormap(path, *colormap);
             });

@@ -76,17 +76,6 @@ protected:
     CurrentDirectoryGuard guard;
 };
 
-// The FileError that action raises; fails the test if it raises none.
-FileError ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no FileError was raised";
-    return FileError(FileError::none, 0, "");
-}
-
 TEST_F(FileLayerPosixTest, FailedOpenCarriesTheKindErrnoAndThePathAsPassed) {
     WriteFileBytes(directory / "file.txt", Bytes{1, 2});
     MakeDirectory(directory / "folder");
@@ -116,7 +105,7 @@ TEST_F(FileLayerPosixTest, FailedOpenCarriesTheKindErrnoAndThePathAsPassed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FileError error = ErrorOf([&] {
+        const FileError error = FileErrorOf([&] {
             if (c.forWriting)
                 OpenForWriting(c.path);
             else
@@ -142,7 +131,7 @@ TEST_F(FileLayerPosixTest, ReadOnlyMatFileIsRefusedAtTheOpen) {
     image.m_cells[0]->AllocatePixels(1);
     image.m_cells[0]->m_pPixels[0] = 5;
 
-    const FileError error = ErrorOf([&] { image.WriteMat("wall.mat", 1); });
+    const FileError error = FileErrorOf([&] { image.WriteMat("wall.mat", 1); });
     EXPECT_EQ(error.kind, FileError::accessDenied);
     EXPECT_EQ(error.osError, EACCES);
     EXPECT_EQ(error.fileName, "wall.mat");  // as passed, not made absolute
@@ -168,7 +157,7 @@ TEST_F(FileLayerPosixTest, WriteToFullDeviceReportsDiskFullWithTheAbsolutePath) 
         for (int i = 0; i < side * side; ++i) image.m_cells[0]->m_pPixels[i] = static_cast<std::uint8_t>(i);
 
         // Opened under its relative name; the write error names the absolute one.
-        const FileError error = ErrorOf([&] { image.WriteMat("full.mat", 1); });
+        const FileError error = FileErrorOf([&] { image.WriteMat("full.mat", 1); });
         EXPECT_EQ(error.kind, FileError::diskFull);
         EXPECT_EQ(error.osError, ENOSPC);
         EXPECT_EQ(error.fileName, absolute);
@@ -183,7 +172,7 @@ TEST_F(FileLayerPosixTest, FailedReadCarriesTheErrnoWithoutAName) {
     ::close(probe);
 
     CBmImage image;
-    const FileError error = ErrorOf([&] { image.Load("/proc/self/mem"); });
+    const FileError error = FileErrorOf([&] { image.Load("/proc/self/mem"); });
     EXPECT_EQ(error.kind, FileError::hardIO);
     EXPECT_EQ(error.osError, EIO);
     EXPECT_EQ(error.fileName, "");

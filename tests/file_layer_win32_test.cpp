@@ -55,15 +55,10 @@ using Opener = std::function<void(const std::string&)>;
 const Opener openForReading = [](const std::string& path) { OpenForReading(path); };
 const Opener openForWriting = [](const std::string& path) { OpenForWriting(path); };
 
-// Runs open and returns the FileError it raises; a failure when it raises none.
+// The FileError that opening path raises.
 FileError OpenError(const Opener& open, const std::string& path) {
-    try {
-        open(path);
-    } catch (const FileError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "opening " << path << " raised nothing";
-    return FileError(FileError::none, -1, std::string());
+    SCOPED_TRACE("opening " + path);
+    return FileErrorOf([&] { open(path); });
 }
 
 Bytes SmallBm() {
@@ -196,14 +191,10 @@ TEST_F(FileLayerTest, HeldFileEndsARunWithASharingViolationOnItsPath) {
         {
             const Handle holder(HoldExclusively(c.held));
             ASSERT_TRUE(holder.Valid());
-            try {
-                RunConversion(settings, observer);
-                ADD_FAILURE() << "the run ended without an error";
-            } catch (const FileError& error) {
-                EXPECT_EQ(error.kind, FileError::sharingViolation);
-                EXPECT_EQ(error.fileName, c.held);
-                message = error.MessageText();
-            }
+            const FileError error = FileErrorOf([&] { RunConversion(settings, observer); });
+            EXPECT_EQ(error.kind, FileError::sharingViolation);
+            EXPECT_EQ(error.fileName, c.held);
+            message = error.MessageText();
         }
         EXPECT_EQ(message, "A sharing violation occurred while accessing " + c.held + ".");
         ASSERT_FALSE(observer.Statuses().empty());
@@ -235,26 +226,18 @@ TEST_F(FileLayerTest, FailedWriteIsNamedByTheAbsolutePath) {
 
     EXPECT_EQ(file->AbsolutePath(), "Z:\\dev\\full");
     const std::uint8_t bytes[16] = {};
-    try {
-        file->Write(bytes, sizeof bytes);
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::diskFull);
-        EXPECT_EQ(error.osError, 112);
-        EXPECT_EQ(error.fileName, "Z:\\dev\\full");
-    }
+    const FileError error = FileErrorOf([&] { file->Write(bytes, sizeof bytes); });
+    EXPECT_EQ(error.kind, FileError::diskFull);
+    EXPECT_EQ(error.osError, 112);
+    EXPECT_EQ(error.fileName, "Z:\\dev\\full");
 
     // The same through a whole MAT file: the buffered writer passes the name on.
     CBmImage image;
     image.Load(directory / "wall.bm");
-    try {
-        image.WriteMat("full", 1);
-        ADD_FAILURE() << "writing the MAT file succeeded";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::diskFull);
-        EXPECT_EQ(error.fileName, "Z:\\dev\\full");
-        EXPECT_EQ(error.MessageText(), "Disk full while accessing Z:\\dev\\full.");
-    }
+    const FileError matError = FileErrorOf([&] { image.WriteMat("full", 1); });
+    EXPECT_EQ(matError.kind, FileError::diskFull);
+    EXPECT_EQ(matError.fileName, "Z:\\dev\\full");
+    EXPECT_EQ(matError.MessageText(), "Disk full while accessing Z:\\dev\\full.");
 }
 
 TEST_F(FileLayerTest, AbsolutePathIsTakenFromTheCurrentDirectory) {

@@ -358,15 +358,11 @@ TEST_F(MatWriter, ExistingFileIsReplaced) {
 TEST_F(MatWriter, MissingDirectoryIsABadPath) {
     const std::string path = m_directory / ("no-such-folder" + std::string(1, pathSeparator) + "texture.mat");
     const auto image = MakeImage({{2, 2, Mixed}});
-    try {
-        image->WriteMat(path, 1);
-        ADD_FAILURE() << "a file was written into a missing directory";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::badPath);
-        EXPECT_EQ(error.fileName, path);
-        EXPECT_NE(error.osError, -1);
-        EXPECT_EQ(error.MessageText(), path + " contains an invalid path.");
-    }
+    const FileError error = FileErrorOf([&] { image->WriteMat(path, 1); });
+    EXPECT_EQ(error.kind, FileError::badPath);
+    EXPECT_EQ(error.fileName, path);
+    EXPECT_NE(error.osError, -1);
+    EXPECT_EQ(error.MessageText(), path + " contains an invalid path.");
     EXPECT_FALSE(FileExists(path));
 }
 

@@ -152,36 +152,22 @@ TEST_F(PaletteFile, ShortFileEndsBothReads) {
             },
         };
         for (const auto& read : reads) {
-            try {
-                read();
-                ADD_FAILURE() << "a short palette file was read";
-            } catch (const FileError& error) {
-                EXPECT_EQ(error.kind, FileError::endOfFile);
-                EXPECT_EQ(error.osError, -1);
-                EXPECT_EQ(error.fileName, "");
-            }
+            ExpectEndOfFile(read);
         }
     }
 }
 
 TEST_F(PaletteFile, MissingFileNamesThePath) {
     const std::string path = m_directory / "missing.pal";
-    try {
-        CBmImage image;
-        image.LoadPalette(path);
-        ADD_FAILURE() << "a missing palette was read";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::fileNotFound);
-        EXPECT_EQ(error.fileName, path);
-    }
-    try {
+    const FileError imageError = FileErrorOf([&] { CBmImage().LoadPalette(path); });
+    EXPECT_EQ(imageError.kind, FileError::fileNotFound);
+    EXPECT_EQ(imageError.fileName, path);
+    const FileError paletteError = FileErrorOf([&] {
         RgbPalette palette;
         LoadDarkForcesPalette(path, palette);
-        ADD_FAILURE() << "a missing palette was read";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.kind, FileError::fileNotFound);
-        EXPECT_EQ(error.fileName, path);
-    }
+    });
+    EXPECT_EQ(paletteError.kind, FileError::fileNotFound);
+    EXPECT_EQ(paletteError.fileName, path);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,23 @@ ByteBuilder& ByteBuilder::Text(const std::string& text) {
 ByteBuilder& ByteBuilder::Append(const Bytes& bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     return *this;
+}
+
+FileError FileErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no FileError was raised";
+    return FileError(FileError::none, -1, std::string());
+}
+
+void ExpectEndOfFile(const std::function<void()>& action) {
+    const FileError error = FileErrorOf(action);
+    EXPECT_EQ(error.kind, FileError::endOfFile);
+    EXPECT_EQ(error.osError, -1);
+    EXPECT_EQ(error.fileName, "");
 }
 
 std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels) {

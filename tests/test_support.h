@@ -4,8 +4,10 @@
 
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
+#include "formats/file_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,6 +34,14 @@ public:
 private:
     Bytes m_bytes;
 };
+
+// The FileError that action raises; a test failure, and a FileError of kind
+// none, when it raises none.
+FileError FileErrorOf(const std::function<void()>& action);
+
+// Expects action to end with the reader's end-of-file error: kind endOfFile,
+// osError -1 and no file name.
+void ExpectEndOfFile(const std::function<void()>& action);
 
 // A cell of the given size holding exactly `pixels`, in storage order.
 std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels);
