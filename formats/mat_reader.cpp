@@ -1,0 +1,124 @@
+#include "formats/mat_reader.h"
+
+#include "formats/buffered_reader.h"
+#include "formats/file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+MatFormatError::MatFormatError(std::string path, std::string reason_)
+    : FileError(FileError::invalidFile, -1, std::move(path)), reason(std::move(reason_)) {}
+
+std::string MatFormatError::Text() const {
+    std::string text = fileName + " is not a MAT file of 8-bit textures: " + reason + ".";
+    if (text.size() > maxMessageLength) text.resize(maxMessageLength);
+    return text;
+}
+
+bool MatFormatError::GetErrorMessage(char* buffer, std::size_t size) const {
+    if (size == 0) return false;
+    const std::string text = Text();
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return true;
+}
+
+std::int32_t MatLevelSide(std::int32_t side, std::int32_t level) {
+    if (level >= 31) return side < 0 ? -1 : 0;
+    return side >> level;
+}
+
+namespace {
+
+// Pixel bytes are taken in pieces of this size, so a level's buffer grows
+// with what the file really holds.
+constexpr std::size_t readPiece = 64 * 1024;
+
+void Require(bool condition, const std::string& path, const std::string& reason) {
+    if (!condition) throw MatFormatError(path, reason);
+}
+
+void ReadHeader(BufferedReader& reader, CMatFile& mat, const std::string& path) {
+    reader.ReadBytes(mat.m_magic, sizeof mat.m_magic);
+    Require(std::memcmp(mat.m_magic, "MAT ", 4) == 0, path, "it does not begin with \"MAT \"");
+    mat.m_nVersion = reader.ReadInt32();
+    mat.m_nType = reader.ReadInt32();
+    mat.m_nRecordCount = reader.ReadInt32();
+    mat.m_nTextureCount = reader.ReadInt32();
+    mat.m_nField20 = reader.ReadInt32();
+    mat.m_nBitsPerPixel = reader.ReadInt32();
+    for (std::int32_t& value : mat.m_reserved) value = reader.ReadInt32();
+
+    Require(mat.m_nVersion == 50, path, "its version is " + std::to_string(mat.m_nVersion) + ", not 50");
+    Require(mat.m_nType == 2, path,
+            "its material type is " + std::to_string(mat.m_nType) + ", not 2 (textures)");
+    Require(mat.m_nBitsPerPixel == 8, path,
+            "it has " + std::to_string(mat.m_nBitsPerPixel) + " bits per pixel, not 8");
+    Require(mat.m_nRecordCount >= 0, path,
+            "its record count is " + std::to_string(mat.m_nRecordCount));
+    Require(mat.m_nTextureCount == mat.m_nRecordCount, path,
+            "its texture count " + std::to_string(mat.m_nTextureCount) + " differs from its record count " +
+                std::to_string(mat.m_nRecordCount));
+}
+
+void ReadRecord(BufferedReader& reader, MatTextureRecord& record, const std::string& path,
+                std::size_t position) {
+    record.m_nType = reader.ReadInt32();
+    record.m_nField4 = reader.ReadInt32();
+    for (std::uint32_t& value : record.m_floats) value = reader.ReadUInt32();
+    record.m_nField24 = reader.ReadInt32();
+    record.m_nField28 = reader.ReadInt32();
+    record.m_nField32 = reader.ReadUInt32();
+    record.m_nIndex = reader.ReadInt32();
+    Require(record.m_nType == 8, path,
+            "record " + std::to_string(position) + " has type " + std::to_string(record.m_nType) +
+                ", not 8 (texture)");
+}
+
+void ReadLevel(BufferedReader& reader, MatLevel& level) {
+    // Both sides are positive 32-bit values: the product fits 64 bits.
+    std::uint64_t left = static_cast<std::uint64_t>(level.m_nWidth) * static_cast<std::uint64_t>(level.m_nHeight);
+    while (left > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, readPiece));
+        const std::size_t start = level.m_pixels.size();
+        level.m_pixels.resize(start + piece);
+        reader.ReadBytes(level.m_pixels.data() + start, piece);
+        left -= piece;
+    }
+}
+
+void ReadTexture(BufferedReader& reader, MatTexture& texture) {
+    texture.m_nWidth = reader.ReadInt32();
+    texture.m_nHeight = reader.ReadInt32();
+    for (std::int32_t& value : texture.m_reserved) value = reader.ReadInt32();
+    texture.m_nMipmapCount = reader.ReadInt32();
+    for (std::int32_t i = 0; i < texture.m_nMipmapCount; ++i) {
+        MatLevel level;
+        level.m_nWidth = MatLevelSide(texture.m_nWidth, i);
+        level.m_nHeight = MatLevelSide(texture.m_nHeight, i);
+        if (level.m_nWidth <= 0 || level.m_nHeight <= 0) break;  // and so is every later level
+        texture.m_levels.push_back(std::move(level));
+        ReadLevel(reader, texture.m_levels.back());
+    }
+}
+
+}  // namespace
+
+void LoadMat(const std::string& path, CMatFile& mat) {
+    const std::unique_ptr<File> file = OpenForReading(path);
+    BufferedReader reader(*file);
+    ReadHeader(reader, mat, path);
+    const auto count = static_cast<std::size_t>(mat.m_nRecordCount);
+    for (std::size_t k = 0; k < count; ++k) {
+        mat.m_records.emplace_back();
+        ReadRecord(reader, mat.m_records.back(), path, k);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        mat.m_textures.emplace_back();
+        ReadTexture(reader, mat.m_textures.back());
+    }
+    reader.Close();
+}
