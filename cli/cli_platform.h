@@ -15,3 +15,6 @@ std::string WithTrailingSeparator(const std::string& path);
 
 // Whether stream is an interactive terminal.
 bool IsTerminal(std::FILE* stream);
+
+// The last part of path, after its last separator (the whole path when it has none).
+std::string FileNamePart(const std::string& path);

@@ -28,3 +28,5 @@ std::string WithTrailingSeparator(const std::string& path) {
 }
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
+
+std::string FileNamePart(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }

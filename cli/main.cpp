@@ -2,11 +2,13 @@
 //
 //   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
 //              [--no-convert] [--quiet] DIRECTORY
+//   vorlix-cli png | sheet | info ...      (see cli/view_commands.h)
 //
 // Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
 // usage error.
 #include "cli/cli_platform.h"
 #include "cli/terminal_observer.h"
+#include "cli/view_commands.h"
 #include "core/conversion_run.h"
 #include "core/version.h"
 #include "formats/exception.h"
@@ -102,9 +104,17 @@ int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && IsViewCommand(argv[1])) return RunViewCommand(argc, argv);
+
     CLI::App app{"Converts every Dark Forces BM texture in DIRECTORY into a Jedi Knight MAT\n"
                  "material beside it, matching its colours to the colormap's palette.",
                  programName};
+    app.footer("Other commands (each with its own --help):\n"
+               "  vorlix-cli png FILE...        PNG pictures of BM and MAT files\n"
+               "  vorlix-cli sheet DIRECTORY    a contact sheet: each BM beside its MAT\n"
+               "  vorlix-cli info FILE...       the header fields of BM, MAT, PAL and CMP files\n"
+               "A command is taken only from the first argument: write ./png to convert a\n"
+               "directory named png.");
     CommandLine line;
     DefineOptions(app, line);
     try {

@@ -1,0 +1,15 @@
+// vorlix-cli info: the header fields of BM, MAT, PAL and CMP files, decoded,
+// one field a line ("name: value"), for bug reports and checking by eye.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct InfoOptions {
+    bool listColours = false;  // every palette entry of PAL and CMP files
+};
+
+// Prints the fields of the file at path to out, its path first. Raises
+// FileError (or MatFormatError) when the file cannot be read, OutOfMemory,
+// and ViewError when its kind cannot be told; what was printed before stays.
+void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FILE* out);
