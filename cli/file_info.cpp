@@ -207,7 +207,7 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
     FieldPrinter print(out);
     const FileSniff sniff = SniffFile(path);
     print.Text("file", path);
-    print.Number("size", static_cast<std::int64_t>(sniff.size));
+    print.Text("size", std::to_string(sniff.size) + " bytes");
     const FileKind kind = sniff.Kind();
     if (kind == FileKind::unknown)
         throw ViewError(path + " is not a BM, MAT, PAL or CMP file: no signature and an unknown extension.");

@@ -1,0 +1,502 @@
+// vorlix-cli png, sheet and info from the outside, on files built here byte
+// by byte. The PNG files it writes are decoded with stb_image and their
+// pixels compared with colours worked out here from the palettes and the
+// pixel order of the formats.
+#include "tests/process_runner.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace {
+
+#ifdef _WIN32
+const std::string newline = "\r\n";
+#else
+const std::string newline = "\n";
+#endif
+
+std::string CliPath() { return ProgramPathFromBuild(VORLIX_CLI_PATH); }
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// A decoded PNG: size and pixels, rows from the top.
+struct Png {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Png DecodePng(const std::string& path) {
+    const Bytes bytes = ReadFileBytes(path);
+    Png png;
+    int channels = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &png.width,
+                                                &png.height, &channels, 3);
+    EXPECT_NE(data, nullptr) << path << " is no PNG";
+    if (data == nullptr) return png;
+    EXPECT_EQ(channels, 3) << path;
+    for (int i = 0; i < png.width * png.height; ++i) png.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+    stbi_image_free(data);
+    return png;
+}
+
+// A six-bit component to eight bits, rounded to the nearest (no exact halves occur).
+int Expand(int v) { return (255 * v + 31) / 63; }
+
+// Dark Forces palette: colour i is (i mod 64, (3 i) mod 64, 63 - i mod 64),
+// so neighbouring indices differ in every component.
+Bytes Pal() {
+    ByteBuilder pal;
+    for (int i = 0; i < 256; ++i)
+        pal.U8(static_cast<std::uint8_t>(i % 64)).U8(static_cast<std::uint8_t>(3 * i % 64)).U8(static_cast<std::uint8_t>(63 - i % 64));
+    return pal.Build();
+}
+Rgb PalColour(int i) { return {Expand(i % 64), Expand(3 * i % 64), Expand(63 - i % 64)}; }
+
+// Jedi Knight colormap without transparency table: entry j is the Dark Forces
+// colour j in eight bits, except for the last two, (30, 40, 0) and white.
+Rgb CmpColour(int j) {
+    if (j == 254) return {255, 255, 255};
+    if (j == 255) return {30, 40, 0};
+    return PalColour(j);
+}
+Bytes Cmp() {
+    ByteBuilder cmp;
+    cmp.Text("CMP ").I32(30).I32(0).Repeat(52, 0);
+    for (int j = 0; j < 256; ++j) {
+        const Rgb c = CmpColour(j);
+        cmp.U8(static_cast<std::uint8_t>(c.r)).U8(static_cast<std::uint8_t>(c.g)).U8(static_cast<std::uint8_t>(c.b));
+    }
+    return cmp.Repeat(64 * 256, 0).Build();
+}
+
+// A single BM: 32-byte header, then the pixels column by column from the
+// left, each column from the bottom row up.
+Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& columns) {
+    ByteBuilder bm;
+    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(0).U8(0).U16(0);
+    return bm.U32(static_cast<std::uint32_t>(columns.size())).Repeat(12, 0).Append(columns).Build();
+}
+
+// A multiple BM of pictures of the given sizes and stored bytes.
+struct Frame {
+    std::int16_t width, height;
+    Bytes columns;
+};
+Bytes MultipleBm(const std::vector<Frame>& frames) {
+    ByteBuilder bm;
+    const auto count = static_cast<std::int16_t>(frames.size());
+    bm.Text("BM ").U8(0x1E).I16(1).I16(5).I16(0).I16(count).U8(0).U8(0).U16(0).U32(0).Repeat(12, 0);
+    bm.U8(0).U8(0);
+    for (std::size_t i = 0; i < frames.size(); ++i) bm.U32(0);
+    for (const Frame& frame : frames) {
+        bm.I16(frame.width).I16(frame.height).I16(0).I16(0).U32(static_cast<std::uint32_t>(frame.columns.size()));
+        bm.U8(0).Repeat(3, 0).Repeat(3, 0).Repeat(5, 0).U8(0).Repeat(3, 0).Append(frame.columns);
+    }
+    return bm.Build();
+}
+
+// A MAT file; each texture's levels are given as rows from the top, back to back.
+struct Texture {
+    std::int32_t width, height, mipmapCount;
+    Bytes levels;
+};
+Bytes Mat(const std::vector<Texture>& textures) {
+    const auto count = static_cast<std::int32_t>(textures.size());
+    ByteBuilder mat;
+    mat.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
+    for (int i = 0; i < 12; ++i) mat.I32(0);
+    for (std::int32_t k = 0; k < count; ++k) {
+        mat.I32(8).I32(0);
+        for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);
+        mat.I32(0).I32(0).U32(0xBFF78482).I32(k);
+    }
+    for (const Texture& t : textures) mat.I32(t.width).I32(t.height).I32(0).I32(0).I32(0).I32(t.mipmapCount).Append(t.levels);
+    return mat.Build();
+}
+
+// 3 x 2, stored columns (bottom, top): (1, 2), (3, 4), (5, 6). Upright, the
+// top row is 2 4 6 and the bottom row 1 3 5: turned or mirrored, it differs.
+const Bytes asymmetricColumns = {1, 2, 3, 4, 5, 6};
+const int asymmetricRows[2][3] = {{2, 4, 6}, {1, 3, 5}};
+
+class ViewCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(palette, Pal());
+        WriteFileBytes(colormap, Cmp());
+    }
+
+    ProcessResult Run(const std::vector<std::string>& arguments, const std::string& in = std::string()) {
+        return RunProcess(CliPath(), arguments, in);
+    }
+    std::vector<std::string> Command(const std::string& name, std::vector<std::string> rest) const {
+        std::vector<std::string> arguments = {name, "--palette", palette, "--colormap", colormap};
+        arguments.insert(arguments.end(), rest.begin(), rest.end());
+        return arguments;
+    }
+
+    TempDirectory inputs;
+    TempDirectory work;
+    const std::string palette = inputs / "df.pal";
+    const std::string colormap = inputs / "jk.cmp";
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// --- png ----------------------------------------------------------------------
+
+TEST_F(ViewCommands, PngOfABmIsUprightInTheColoursOfThePalette) {
+    WriteFileBytes(work / "wall.bm", SingleBm(3, 2, asymmetricColumns));
+
+    const ProcessResult result = Run(Command("png", {work / "wall.bm"}));
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, "Wrote " + work / "wall.bm.png" + " (3 x 2)" + newline);
+    const Png png = DecodePng(work / "wall.bm.png");
+    ASSERT_EQ(png.width, 3);
+    ASSERT_EQ(png.height, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(png.At(x, y), PalColour(asymmetricRows[y][x])) << x << ", " << y;
+}
+
+TEST_F(ViewCommands, PngOfAMultipleBmHasEveryFrame) {
+    WriteFileBytes(work / "switch.bm", MultipleBm({{3, 2, asymmetricColumns}, {1, 2, {40, 41}}, {0, 2, {}}}));
+    const std::string outputs = work / "out";
+    MakeDirectory(outputs);
+
+    const ProcessResult result = Run(Command("png", {"--output", outputs, work / "switch.bm"}));
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const std::string base = outputs + pathSeparator + "switch.bm.";
+    const Png first = DecodePng(base + "0.png");
+    ASSERT_EQ(first.width, 3);
+    EXPECT_EQ(first.At(0, 0), PalColour(2));
+    EXPECT_EQ(first.At(2, 1), PalColour(5));
+    const Png second = DecodePng(base + "1.png");
+    ASSERT_EQ(second.width, 1);
+    ASSERT_EQ(second.height, 2);
+    EXPECT_EQ(second.At(0, 0), PalColour(41));  // the top row is stored last
+    EXPECT_EQ(second.At(0, 1), PalColour(40));
+    // The third frame is 0 x 2: nothing to draw, said so, and no file.
+    EXPECT_FALSE(FileExists(base + "2.png"));
+    EXPECT_TRUE(Contains(result.standardOutput, "Skipped picture 2 of " + work / "switch.bm" + ": 0 x 2 pixels"));
+}
+
+TEST_F(ViewCommands, PngOfAMatUsesTheColormapAndCanShowEveryLevel) {
+    // 3 x 2 in rows from the top, then level 1 (1 x 1), then an empty level 2.
+    WriteFileBytes(work / "wall.mat", Mat({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}));
+
+    const ProcessResult plain = Run(Command("png", {work / "wall.mat"}));
+    ASSERT_EQ(plain.exitCode, 0) << plain.standardError;
+    const Png level0 = DecodePng(work / "wall.mat.png");
+    ASSERT_EQ(level0.width, 3);
+    ASSERT_EQ(level0.height, 2);
+    const int rows[2][3] = {{2, 4, 6}, {1, 3, 255}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(level0.At(x, y), CmpColour(rows[y][x])) << x << ", " << y;
+
+    const ProcessResult levels = Run(Command("png", {"--levels", work / "wall.mat"}));
+    ASSERT_EQ(levels.exitCode, 0) << levels.standardError;
+    // Level 0, two background columns, level 1; as high as level 0.
+    const Png strip = DecodePng(work / "wall.mat.png");
+    ASSERT_EQ(strip.width, 3 + 2 + 1);
+    ASSERT_EQ(strip.height, 2);
+    EXPECT_EQ(strip.At(2, 1), CmpColour(255));
+    EXPECT_EQ(strip.At(3, 0), (Rgb{32, 32, 32}));
+    EXPECT_EQ(strip.At(5, 0), CmpColour(254));
+    EXPECT_EQ(strip.At(5, 1), (Rgb{32, 32, 32}));
+}
+
+TEST_F(ViewCommands, PngGoesOnAfterAFileThatFailsAndExitsOne) {
+    WriteFileBytes(work / "short.bm", SingleBm(3, 2, {1, 2}));  // four pixel bytes missing
+    WriteFileBytes(work / "notes.txt", ByteBuilder().Text("hello").Build());
+    WriteFileBytes(work / "good.bm", SingleBm(3, 2, asymmetricColumns));
+
+    const ProcessResult result =
+        Run(Command("png", {work / "short.bm", work / "notes.txt", work / "missing.mat", work / "good.bm"}));
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError,
+              "vorlix-cli: An attempt was made to access " + work / "short.bm" + " past its end." + newline +
+                  "vorlix-cli: " + work / "notes.txt" + " is neither a BM nor a MAT file." + newline +
+                  "vorlix-cli: " + work / "missing.mat" + " was not found." + newline);
+    EXPECT_FALSE(FileExists(work / "short.bm.png"));
+    EXPECT_EQ(DecodePng(work / "good.bm.png").width, 3);
+}
+
+// --- sheet ----------------------------------------------------------------------
+
+// The sheet's layout rules, as the user documentation gives them.
+int SheetWidth(int columns, int boxWidth) { return 16 + columns * std::max(2 * boxWidth + 4, 89) + (columns - 1) * 8; }
+int SheetHeight(int rows, int boxHeight) { return 16 + rows * (boxHeight + 19) + (rows - 1) * 8; }
+
+class SheetTest : public ViewCommands {
+protected:
+    void SetUp() override {
+        ViewCommands::SetUp();
+        // SAME: its MAT holds the same indices, and colormap entries below 254
+        // are the palette's colours, so nothing changed.
+        WriteFileBytes(work / "SAME.BM", SingleBm(4, 2, {0, 5, 10, 20, 30, 40, 50, 60}));
+        WriteFileBytes(work / "SAME.mat", Mat({{4, 2, 1, {5, 20, 40, 60, 0, 10, 30, 50}}}));
+        // DIFF: (0, 0) is index 0 and (1, 0) index 21 before, 255 and 254 after.
+        WriteFileBytes(work / "DIFF.BM", SingleBm(2, 1, {0, 21}));
+        WriteFileBytes(work / "DIFF.mat", Mat({{2, 1, 1, {255, 254}}}));
+        // LONE has no MAT.
+        WriteFileBytes(work / "LONE.BM", SingleBm(1, 1, {7}));
+    }
+
+    std::string Directory() const { return work.Path().substr(0, work.Path().size() - 1); }
+};
+
+// DIFF's colour error, by hand: pixel (0, 0) goes from colour 0 to (30, 40, 0),
+// pixel (1, 0) from colour 21 to white; the mean of the two distances.
+double DiffError() {
+    const Rgb a0 = PalColour(0), b0{30, 40, 0}, a1 = PalColour(21), b1{255, 255, 255};
+    const auto distance = [](Rgb a, Rgb b) {
+        return std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
+    };
+    return (distance(a0, b0) + distance(a1, b1)) / 2;
+}
+
+TEST_F(SheetTest, ListsEveryPictureWorstFirstWithItsColourError) {
+    // Colour 0 is (0, 0, 255) and colour 21 is (85, 255, 170): distances
+    // sqrt(30^2 + 40^2 + 255^2) = 259.856 and sqrt(170^2 + 0 + 85^2) = 190.066.
+    ASSERT_NEAR(DiffError(), 224.961, 0.001);
+    char diff[32];
+    std::snprintf(diff, sizeof diff, "%7.1f", DiffError());
+
+    const ProcessResult result = Run(Command("sheet", {Directory()}));
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    const std::string sheet = work / "sheet.png";
+    EXPECT_EQ(result.standardOutput,
+              "      -  LONE.BM: no MAT" + newline + diff + "  DIFF.BM" + newline + "    0.0  SAME.BM" + newline +
+                  "Wrote " + sheet + " (299 x 37, 3 pictures, worst colour match first)" + newline);
+    const Png png = DecodePng(sheet);
+    EXPECT_EQ(png.width, SheetWidth(3, 4));
+    EXPECT_EQ(png.height, SheetHeight(1, 2));
+}
+
+TEST_F(SheetTest, TilesFollowTheLayout) {
+    const std::string sheet = inputs / "two columns.png";
+    const ProcessResult result = Run(Command("sheet", {"--columns", "2", "--output", sheet, Directory()}));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+
+    const Png png = DecodePng(sheet);
+    ASSERT_EQ(png.width, SheetWidth(2, 4));
+    ASSERT_EQ(png.height, SheetHeight(2, 2));
+    // Boxes are 4 x 2; a tile is 89 wide and 21 high, 8 apart, 8 from the edge.
+    // Tile 0 (LONE): its picture, then an empty box where the MAT would be.
+    EXPECT_EQ(png.At(8, 8), PalColour(7));
+    EXPECT_EQ(png.At(9, 8), (Rgb{64, 64, 64}));
+    EXPECT_EQ(png.At(16, 8), (Rgb{64, 64, 64}));
+    // Tile 1 (DIFF) at x = 105: before, then after from x = 105 + 4 + 4.
+    EXPECT_EQ(png.At(105, 8), PalColour(0));
+    EXPECT_EQ(png.At(106, 8), PalColour(21));
+    EXPECT_EQ(png.At(113, 8), (Rgb{30, 40, 0}));
+    EXPECT_EQ(png.At(114, 8), (Rgb{255, 255, 255}));
+    // Tile 2 (SAME) in the second row, at y = 8 + 21 + 8: upright on both sides.
+    for (int x = 0; x < 4; ++x) {
+        const int top[4] = {5, 20, 40, 60}, bottom[4] = {0, 10, 30, 50};
+        EXPECT_EQ(png.At(8 + x, 37), PalColour(top[x]));
+        EXPECT_EQ(png.At(8 + x, 38), PalColour(bottom[x]));
+        EXPECT_EQ(png.At(16 + x, 37), PalColour(top[x]));
+        EXPECT_EQ(png.At(16 + x, 38), PalColour(bottom[x]));
+    }
+    // The sheet's own background between the tiles and around them.
+    EXPECT_EQ(png.At(0, 0), (Rgb{32, 32, 32}));
+    EXPECT_EQ(png.At(100, 8), (Rgb{32, 32, 32}));
+}
+
+TEST_F(SheetTest, FindingsAndFailures) {
+    struct Case {
+        const char* what;
+        std::string name;
+        Bytes bm;
+        Bytes mat;  // not written when empty
+        std::string line;
+    };
+    const Case cases[] = {
+        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), Mat({{2, 1, 1, {1, 2}}}), "BIG.BM: size differs"},
+        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), Mat({{1, 1, 0, {}}}), "FLAT.BM: no level 0"},
+        {"too few textures", "TWO.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}), Mat({{1, 1, 1, {1}}}),
+         "TWO.BM:1: no texture 1"},
+        {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "BAD.BM: MAT unreadable"},
+        {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "CUT.BM: BM unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDirectory directory;
+        WriteFileBytes(directory / c.name, c.bm);
+        const std::string mat = directory / (c.name.substr(0, c.name.size() - 2) + "mat");
+        if (!c.mat.empty()) WriteFileBytes(mat, c.mat);
+
+        const ProcessResult result = Run(Command("sheet", {directory.Path()}));
+
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_TRUE(Contains(result.standardOutput, "      -  " + c.line + newline)) << result.standardOutput;
+        EXPECT_TRUE(FileExists(directory / "sheet.png"));
+    }
+
+    const TempDirectory empty;
+    const ProcessResult none = Run(Command("sheet", {empty.Path()}));
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.standardError, "vorlix-cli: no BM files in " + empty.Path() + newline);
+
+    const ProcessResult notDirectory = Run(Command("sheet", {work / "SAME.BM"}));
+    EXPECT_EQ(notDirectory.exitCode, 2);
+    EXPECT_EQ(notDirectory.standardError, "vorlix-cli: not a directory: " + work / "SAME.BM" + newline);
+
+    const ProcessResult noPalette =
+        Run({"sheet", "--palette", inputs / "missing.pal", "--colormap", colormap, Directory()});
+    EXPECT_EQ(noPalette.exitCode, 1);
+    EXPECT_TRUE(Contains(noPalette.standardError, "missing.pal was not found.")) << noPalette.standardError;
+    EXPECT_FALSE(FileExists(work / "sheet.png"));
+}
+
+// --- info ----------------------------------------------------------------------
+
+TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
+    struct Case {
+        const char* what;
+        std::string name;
+        Bytes bytes;
+        std::vector<std::string> lines;  // each must stand as a whole line
+    };
+    Bytes unsigned_ = SingleBm(1, 1, {9});
+    std::copy_n("XXXX", 4, unsigned_.begin());
+    Bytes wrappingPal = Pal();
+    wrappingPal[5] = 64;
+    const Case cases[] = {
+        {"single BM", "wall.bm", SingleBm(3, 2, asymmetricColumns),
+         {"size: 38 bytes", "kind: BM (by its signature)", "layout: single", "width: 3", "height: 2", "dataSize: 6",
+          "pictures: 1"}},
+        {"multiple BM", "switch.bm", MultipleBm({{3, 2, asymmetricColumns}, {1, 2, {40, 41}}}),
+         {"layout: multiple (width 1, height not 1)", "auxY (pictures): 2", "pictures: 2", "picture 0 width: 3",
+          "picture 1 height: 2", "picture 1 dataSize: 2"}},
+        {"BM known by its extension", "plain.BM", unsigned_,
+         {"kind: BM (by its extension)"}},
+        {"MAT", "wall.mat", Mat({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}),
+         {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "records: 1", "bitsPerPixel: 8", "record 0 type: 8",
+          "record 0 floats: 1 1 1 1", "record 0 field32: 0xBFF78482", "record 0 index: 0", "texture 0 width: 3",
+          "texture 0 mipmaps: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
+        {"MAT named as a BM", "odd.bm", Mat({}), {"kind: MAT (by its signature; its extension says BM)", "records: 0"}},
+        {"PAL", "game.pal", wrappingPal,
+         {"size: 768 bytes", "kind: PAL (by its extension)", "largest component: 64",
+          "components above 63 (they wrap when scaled): 1", "bytes after the palette: 0"}},
+        {"CMP", "ui.cmp", Cmp(),
+         {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0", "transparency table: absent",
+          "bytes after the colormap: 0"}},
+        {"CMP with a transparency table", "glass.cmp",
+         ByteBuilder().Text("CMP ").I32(30).I32(-1).Repeat(52 + 768 + 16384 + 65536 + 3, 0).Build(),
+         {"transparency: -1", "transparency table: present, 256 x 256", "bytes after the colormap: 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = work / c.name;
+        WriteFileBytes(path, c.bytes);
+        const ProcessResult result = Run({"info", path});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(result.standardOutput.rfind("file: " + path + newline, 0), 0u) << result.standardOutput;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Contains(newline + result.standardOutput, newline + line + newline))
+                << line << " in:" << newline << result.standardOutput;
+    }
+}
+
+TEST_F(ViewCommands, InfoListsPaletteColoursOnRequest) {
+    const ProcessResult result = Run({"info", "--colours", palette, colormap});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    // PAL colour 1 is stored (1, 3, 62) and shown as (4, 12, 251); the CMP's
+    // last entry is (30, 40, 0) as stored.
+    EXPECT_TRUE(Contains(result.standardOutput, newline + "colour 1: 1 3 62 #040CFB" + newline));
+    EXPECT_TRUE(Contains(result.standardOutput, newline + "colour 255: 30 40 0 #1E2800" + newline));
+}
+
+TEST_F(ViewCommands, InfoReportsDamagedFilesAndGoesOn) {
+    struct Case {
+        const char* what;
+        std::string name;
+        Bytes bytes;  // not written when empty
+        std::string message;  // after "vorlix-cli: ", with {} for the path
+    };
+    const Case cases[] = {
+        {"truncated BM", "cut.bm", SingleBm(3, 2, {1, 2, 3}), "An attempt was made to access {} past its end."},
+        {"short PAL", "short.pal", Bytes(767, 1), "An attempt was made to access {} past its end."},
+        {"short CMP", "short.cmp", ByteBuilder().Text("CMP ").I32(30).I32(1).Repeat(17216, 0).Build(),
+         "An attempt was made to access {} past its end."},
+        {"truncated MAT", "cut.mat", Mat({{2, 2, 1, {1, 2, 3}}}), "An attempt was made to access {} past its end."},
+        {"foreign MAT", "new.mat", ByteBuilder().Text("MAT ").I32(50).I32(2).I32(1).I32(1).I32(0).I32(16).Repeat(48, 0).Build(),
+         "{} is not a MAT file of 8-bit textures: it has 16 bits per pixel, not 8."},
+        {"unknown kind", "notes.txt", ByteBuilder().Text("hello").Build(),
+         "{} is not a BM, MAT, PAL or CMP file: no signature and an unknown extension."},
+        {"missing file", "gone.bm", {}, "{} was not found."},
+    };
+    std::vector<std::string> arguments = {"info"};
+    std::string expectedErrors;
+    for (const Case& c : cases) {
+        const std::string path = work / c.name;
+        if (!c.bytes.empty()) WriteFileBytes(path, c.bytes);
+        arguments.push_back(path);
+        std::string message = c.message;
+        message.replace(message.find("{}"), 2, path);
+        expectedErrors += "vorlix-cli: " + message + newline;
+    }
+    WriteFileBytes(work / "good.bm", SingleBm(3, 2, asymmetricColumns));
+    arguments.push_back(work / "good.bm");
+
+    const ProcessResult result = Run(arguments);
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError, expectedErrors);
+    EXPECT_TRUE(Contains(result.standardOutput, "file: " + work / "good.bm" + newline + "size: 38 bytes" + newline +
+                                                    "kind: BM (by its signature)" + newline))
+        << result.standardOutput;
+}
+
+// --- The command words and the conversion's command line ------------------------------------
+
+TEST_F(ViewCommands, ADirectoryNamedLikeACommandIsConvertedWhenNamedOtherwise) {
+    const std::string directory = work / "png";
+    MakeDirectory(directory);
+    WriteFileBytes(directory + pathSeparator + "a.bm", SingleBm(1, 1, {9}));
+    const std::vector<std::string> options = {"--palette", palette, "--colormap", colormap, "--quiet"};
+
+    // As the first argument the word is the command, which wants files.
+    const ProcessResult command = Run({"png"}, work.Path());
+    EXPECT_EQ(command.exitCode, 2);
+    EXPECT_FALSE(FileExists(directory + pathSeparator + "a.mat"));
+
+    for (const std::vector<std::string>& line :
+         {std::vector<std::string>{"." + std::string(1, pathSeparator) + "png"}, std::vector<std::string>{"--", "png"}}) {
+        SCOPED_TRACE(line.back());
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), line.begin(), line.end());
+        const ProcessResult result = Run(arguments, work.Path());
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(ReadFileBytes(directory + pathSeparator + "a.mat").size(), 76u + 40 + 24 + 1);
+    }
+}
+
+}  // namespace
