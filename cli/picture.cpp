@@ -23,11 +23,11 @@ RgbPicture::RgbPicture(std::int32_t width, std::int32_t height, RgbColour backgr
     : m_nWidth(width), m_nHeight(height) {
     if (!IsDrawable(width, height))
         throw ViewError("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels cannot be drawn");
+                        " pixels cannot be drawn", true);
     const std::int64_t pixels = std::int64_t{width} * height;
     if (pixels > maxPixels)
         throw ViewError("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels is too large to draw");
+                        " pixels is too large to draw", true);
     m_bytes.resize(static_cast<std::size_t>(pixels) * 3);
     for (std::size_t i = 0; i < m_bytes.size(); i += 3) {
         m_bytes[i] = background.red;
@@ -77,10 +77,10 @@ RgbPicture PictureOfLevel(const MatLevel& level, const RgbPalette& palette) {
 
 RgbPicture LevelsSideBySide(const MatTexture& texture, const RgbPalette& palette, std::int32_t gap,
                             RgbColour background) {
-    if (texture.m_levels.empty()) throw ViewError("the texture holds no level");
+    if (texture.m_levels.empty()) throw ViewError("the texture holds no level", true);
     std::int64_t width = 0;
     for (const MatLevel& level : texture.m_levels) width += level.m_nWidth + (width > 0 ? gap : 0);
-    if (width > 0x7FFFFFFF) throw ViewError("the levels are too wide to draw side by side");
+    if (width > 0x7FFFFFFF) throw ViewError("the levels are too wide to draw side by side", true);
     RgbPicture strip(static_cast<std::int32_t>(width), texture.m_levels.front().m_nHeight, background);
     std::int32_t x = 0;
     for (const MatLevel& level : texture.m_levels) {

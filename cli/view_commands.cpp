@@ -45,9 +45,8 @@ std::string MessageOf(const CException& error, const std::string& path) {
             return named.MessageText();
         }
     }
-    // A picture that cannot be drawn says so without naming its file.
     if (const auto* viewError = dynamic_cast<const ViewError*>(&error)) {
-        if (viewError->Text().find(path) == std::string::npos) return path + ": " + viewError->Text();
+        if (viewError->NamesNoFile()) return path + ": " + viewError->Text();
     }
     char message[512] = {};
     if (!error.GetErrorMessage(message, sizeof message)) return VORLIX_TEXT_INTERNAL_ERROR;
