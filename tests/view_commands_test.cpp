@@ -358,6 +358,20 @@ TEST_F(SheetTest, FindingsAndFailures) {
         EXPECT_TRUE(FileExists(directory / "sheet.png"));
     }
 
+    // An empty picture has nothing to compare and is no fault: it comes last,
+    // after a perfect match, while a missing MAT comes first.
+    const TempDirectory mixed;
+    WriteFileBytes(mixed / "A.BM", SingleBm(0, 4, {}));
+    WriteFileBytes(mixed / "B.BM", SingleBm(1, 1, {3}));
+    WriteFileBytes(mixed / "B.mat", Mat({{1, 1, 1, {3}}}));
+    WriteFileBytes(mixed / "C.BM", SingleBm(1, 1, {3}));
+    const ProcessResult ordered = Run(Command("sheet", {mixed.Path()}));
+    EXPECT_EQ(ordered.exitCode, 0) << ordered.standardError;
+    EXPECT_EQ(ordered.standardOutput.rfind("      -  C.BM: no MAT" + newline + "    0.0  B.BM" + newline +
+                                               "      -  A.BM: empty picture" + newline, 0),
+              0u)
+        << ordered.standardOutput;
+
     const TempDirectory empty;
     const ProcessResult none = Run(Command("sheet", {empty.Path()}));
     EXPECT_EQ(none.exitCode, 1);
