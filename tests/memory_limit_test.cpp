@@ -22,6 +22,15 @@
 
 namespace {
 
+#ifdef VORLIX_UNDER_ASAN
+
+TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
+    GTEST_SKIP() << "built with AddressSanitizer, whose shadow memory needs far more address "
+                    "space than the limit allows";
+}
+
+#else
+
 const std::string unnamedEnd = "vorlix-cli: An attempt was made to access an unnamed file past its end.\n";
 
 // A 256-entry palette file of 6-bit components (PAL) and a colormap (CMP)
@@ -51,10 +60,6 @@ Bytes MultipleWithOnePicture(std::int16_t width, std::int16_t height, std::uint3
 }
 
 TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
-#ifdef VORLIX_UNDER_ASAN
-    GTEST_SKIP() << "built with AddressSanitizer, whose shadow memory needs far more address "
-                    "space than the limit allows";
-#else
     struct Case {
         const char* what;
         Bytes bm;
@@ -94,7 +99,8 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
         EXPECT_FALSE(FileExists(work / "b.mat"));
         EXPECT_FALSE(FileExists(work / "c.mat"));
     }
-#endif
 }
+
+#endif
 
 }  // namespace
