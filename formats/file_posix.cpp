@@ -54,10 +54,12 @@ public:
     const std::string& AbsolutePath() const override { return m_absolutePath; }
 
     // The size of a regular file less what has been read; the position is
-    // counted here rather than asked for, so nothing ever moves it.
+    // counted here rather than asked for, so nothing ever moves it. A size of
+    // 0 tells nothing: files under /proc and /sys show it and still hold bytes.
     std::uint64_t RemainingBytes() const override {
         struct stat status {};
-        if (m_descriptor < 0 || ::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        if (m_descriptor < 0 || ::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size <= 0)
             return unknownSize;
         const auto size = static_cast<std::uint64_t>(status.st_size);
         return size > m_bytesRead ? size - m_bytesRead : 0;

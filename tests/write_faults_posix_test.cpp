@@ -128,6 +128,11 @@ TEST_F(WriteFaultsPosixTest, RemainingBytesOfARegularFileAndOfAPipe) {
     ASSERT_EQ(file->Read(buffer, 3), 2u);
     EXPECT_EQ(file->RemainingBytes(), 0u);
 
+    // Files under /proc show a size of 0 and still hold bytes, so 0 is no bound.
+    const std::unique_ptr<File> status = OpenForReading("/proc/self/status");
+    EXPECT_EQ(status->RemainingBytes(), File::unknownSize);
+    EXPECT_GT(status->Read(buffer, 3), 0u);
+
     // A named pipe has no size: nothing may be bounded by it.
     ASSERT_EQ(::mkfifo((work / "pipe").c_str(), 0600), 0);
     const int writer = ::open((work / "pipe").c_str(), O_RDWR | O_NONBLOCK);  // keeps the open from blocking
