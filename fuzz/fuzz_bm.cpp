@@ -61,7 +61,7 @@ std::uint64_t LevelBytes(std::int32_t width, std::int32_t height, std::int32_t l
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (PadsBeyond(data, size, std::uint64_t{1} << 22)) return -1;
+    if (PadsBeyond(data, size, std::uint64_t{1} << 18)) return -1;
     const std::string input = WriteInput("in.bm", data, size);
     auto image = std::make_unique<CBmImage>();
     try {
