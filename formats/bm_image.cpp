@@ -57,6 +57,9 @@ void CBmImage::ReadSinglePicture(BufferedReader& reader) {
     // one factor negative) is a buffer that cannot be had.
     const std::int32_t count = std::int32_t{m_nWidth} * std::int32_t{m_nHeight};
     if (count < 0) ThrowOutOfMemory();
+    // The pixels must be in the file; a header claiming more than it holds
+    // fails as the read would, before a buffer of that size is asked for.
+    reader.RequireBytes(static_cast<std::uint64_t>(count));
     cell->AllocatePixels(static_cast<std::size_t>(count));
     reader.ReadBytes(cell->m_pPixels.get(), static_cast<std::size_t>(count));
     m_cells.push_back(std::move(cell));
@@ -98,6 +101,7 @@ void CBmImage::ReadMultiplePictures(BufferedReader& reader) {
     for (std::int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CImageCell>();
         ReadSubHeader(reader, *cell);
+        reader.RequireBytes(cell->m_nDataSize);
         cell->AllocatePixels(BufferSizeOf(*cell));
         reader.ReadBytes(cell->m_pPixels.get(), cell->m_nDataSize);
         std::fill(cell->m_pPixels.get() + cell->m_nDataSize,

@@ -65,4 +65,14 @@ void BufferedReader::ReadBytes(std::uint8_t* destination, std::size_t count) {
     }
 }
 
+std::uint64_t BufferedReader::RemainingBytes() const {
+    const std::uint64_t inFile = m_file.RemainingBytes();
+    if (inFile == File::unknownSize) return File::unknownSize;
+    return inFile + Available();
+}
+
+void BufferedReader::RequireBytes(std::uint64_t count) const {
+    if (count > RemainingBytes()) ThrowEndOfFile();
+}
+
 void BufferedReader::Close() { m_file.Close(); }

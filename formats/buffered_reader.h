@@ -24,6 +24,14 @@ public:
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
     void ReadBytes(std::uint8_t* destination, std::size_t count);
 
+    // The bytes still to be read: those buffered plus those left in the file;
+    // File::unknownSize when the file cannot tell.
+    std::uint64_t RemainingBytes() const;
+
+    // Raises the endOfFile error of a read now when fewer than count bytes
+    // remain, so that a buffer for them need not be allocated first.
+    void RequireBytes(std::uint64_t count) const;
+
     // Closes the file underneath; nothing may be read afterwards.
     void Close();
 

@@ -25,6 +25,12 @@ public:
 
     // The absolute form of the path the file was opened with.
     virtual const std::string& AbsolutePath() const = 0;
+
+    // How many bytes a reader can still get from the file, or unknownSize
+    // when the system cannot tell (a pipe, a device). Readers use it to refuse
+    // a buffer that a header claims but the file cannot fill.
+    static constexpr std::uint64_t unknownSize = UINT64_MAX;
+    virtual std::uint64_t RemainingBytes() const { return unknownSize; }
 };
 
 // Opens an existing file for reading only, not shared. Raises FileError with

@@ -29,7 +29,10 @@ public:
     std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
         for (;;) {
             const ssize_t got = ::read(m_descriptor, buffer, size);
-            if (got >= 0) return static_cast<std::size_t>(got);
+            if (got >= 0) {
+                m_bytesRead += static_cast<std::uint64_t>(got);
+                return static_cast<std::size_t>(got);
+            }
             if (errno != EINTR) Raise(errno, std::string());
         }
     }
@@ -50,6 +53,18 @@ public:
 
     const std::string& AbsolutePath() const override { return m_absolutePath; }
 
+    // The size of a regular file less what has been read; the position is
+    // counted here rather than asked for, so nothing ever moves it. A size of
+    // 0 tells nothing: files under /proc and /sys show it and still hold bytes.
+    std::uint64_t RemainingBytes() const override {
+        struct stat status {};
+        if (m_descriptor < 0 || ::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size <= 0)
+            return unknownSize;
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        return size > m_bytesRead ? size - m_bytesRead : 0;
+    }
+
 private:
     [[noreturn]] static void Raise(int error, const std::string& fileName) {
         throw FileError(KindFromErrno(error, fileName), error, fileName);
@@ -57,6 +72,7 @@ private:
 
     int m_descriptor;
     std::string m_absolutePath;
+    std::uint64_t m_bytesRead = 0;
 };
 
 [[noreturn]] void RaiseOpenError(int error, const std::string& path) {

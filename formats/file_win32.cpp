@@ -31,6 +31,7 @@ public:
         DWORD got = 0;
         if (!::ReadFile(m_handle, buffer, ClampToDword(size), &got, nullptr))
             RaiseLastError(std::string());
+        m_bytesRead += got;
         return got;
     }
 
@@ -49,6 +50,17 @@ public:
 
     const std::string& AbsolutePath() const override { return m_absolutePath; }
 
+    // The size of a disk file less what has been read; the position is
+    // counted here rather than asked for, so nothing ever moves it.
+    std::uint64_t RemainingBytes() const override {
+        LARGE_INTEGER size{};
+        if (m_handle == INVALID_HANDLE_VALUE || ::GetFileType(m_handle) != FILE_TYPE_DISK ||
+            !::GetFileSizeEx(m_handle, &size) || size.QuadPart < 0)
+            return unknownSize;
+        const auto total = static_cast<std::uint64_t>(size.QuadPart);
+        return total > m_bytesRead ? total - m_bytesRead : 0;
+    }
+
 private:
     // One call moves at most 1 GiB; callers see a shorter count and go on.
     static DWORD ClampToDword(std::size_t size) {
@@ -58,6 +70,7 @@ private:
 
     HANDLE m_handle;
     std::string m_absolutePath;
+    std::uint64_t m_bytesRead = 0;
 };
 
 std::unique_ptr<File> Open(const std::string& path, DWORD access, DWORD disposition) {
