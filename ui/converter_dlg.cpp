@@ -136,27 +136,21 @@ bool CConverterDlg::OnPaint() {
 }
 
 bool CConverterDlg::OnCommand(WORD id, WORD code, HWND control) {
+    // The edits' texts go into the settings as typed, at every change.
     if (code == EN_CHANGE) {
-        switch (id) {
-        case IDC_DIRECTORY: ApplyEditText(m_settings, id, m_directoryEdit.GetWindowText()); return true;
-        case IDC_PALETTE: ApplyEditText(m_settings, id, m_paletteEdit.GetWindowText()); return true;
-        case IDC_COLORMAP: ApplyEditText(m_settings, id, m_colormapEdit.GetWindowText()); return true;
-        case IDC_MIPMAPS: ApplyEditText(m_settings, id, m_mipmapsEdit.GetWindowText()); return true;
-        case IDC_COLOUR_WEIGHT:
-            ApplyEditText(m_settings, id, m_colourWeightEdit.GetWindowText());
-            return true;
-        default: break;
-        }
+        CControl edit;
+        edit.Attach(control);
+        if (ApplyEditText(m_settings, id, edit.GetWindowText())) return true;
     }
     if (code == BN_CLICKED) {
         switch (id) {
         case IDC_CONVERT: OnConvert(); return true;
         case IDC_BROWSE_PALETTE:
-            ChooseFile(m_paletteEdit, "Choose Palette File",
+            ChooseFile(IDC_PALETTE, m_paletteEdit, "Choose Palette File",
                        FileFilter("Dark Forces Palette (*.pal)", "*.PAL"));
             return true;
         case IDC_BROWSE_COLORMAP:
-            ChooseFile(m_colormapEdit, "Choose Colormap File",
+            ChooseFile(IDC_COLORMAP, m_colormapEdit, "Choose Colormap File",
                        FileFilter("Jedi Knight CMP (*.cmp)", "*.CMP"));
             return true;
         default: break;
@@ -165,7 +159,8 @@ bool CConverterDlg::OnCommand(WORD id, WORD code, HWND control) {
     return CDialog::OnCommand(id, code, control);
 }
 
-void CConverterDlg::ChooseFile(CEdit& edit, const char* title, const std::string& filter) {
+void CConverterDlg::ChooseFile(int editId, CEdit& edit, const char* title,
+                               const std::string& filter) {
     char path[MAX_PATH] = {};
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -177,8 +172,10 @@ void CConverterDlg::ChooseFile(CEdit& edit, const char* title, const std::string
     dialog.nMaxFile = sizeof path;
     dialog.lpstrTitle = title;
     dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+    // Cancelled (or failed): everything stays as it was.
     if (!::GetOpenFileNameA(&dialog)) return;
-    // The edit's EN_CHANGE stores the path in the settings.
+    ApplyEditText(m_settings, editId, path);
+    // Its EN_CHANGE stores the same text again.
     edit.SetWindowText(path);
 }
 

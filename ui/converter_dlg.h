@@ -41,8 +41,9 @@ private:
     bool OnSysCommand(WPARAM command);
     bool OnPaint();
     void OnConvert();
-    // Asks for a file; on confirmation it goes into edit (and so the settings).
-    void ChooseFile(CEdit& edit, const char* title, const std::string& filter);
+    // Asks for a file; a confirmed one becomes the setting of edit editId and
+    // that edit's text.
+    void ChooseFile(int editId, CEdit& edit, const char* title, const std::string& filter);
     void ReleasePreviewDc();
 
     ConversionSettings m_settings;
