@@ -283,11 +283,12 @@ TEST_F(VorlixTest, ConvertsTheTypedDirectoryWithStatusProgressAndPreview) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(shown.At(0, 0), 0xFB0403u) << "entry 0 (64, 1, 62): red wraps to 3";
 
-    // scripts/screenshot-dialog asks for a picture of the dialog at this point.
+    // scripts/screenshot-dialog asks for a picture of the dialog at this point
+    // (a path of the build machine or of Windows).
     if (const char* screenshot = std::getenv("VORLIX_DIALOG_SCREENSHOT")) {
         RECT frame{};
         ::GetWindowRect(session->Dialog(), &frame);
-        SaveBmp(CaptureScreen(frame), screenshot);
+        SaveBmp(CaptureScreen(frame), ProgramPathFromBuild(screenshot));
     }
 }
 
