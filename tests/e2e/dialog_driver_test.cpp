@@ -242,8 +242,8 @@ TEST_F(VorlixTest, ConvertsTheTypedDirectoryWithStatusProgressAndPreview) {
         before = CaptureClientArea(preview);
         for (const std::uint32_t pixel : before.pixels)
             if (pixel != before.pixels.front()) return false;
-        // Until the area paints itself it shows the dialog's background.
-        return before.width > 0 && before.pixels.front() != ::GetSysColor(COLOR_BTNFACE);
+        // A gray rectangle is filled with the system's 3-D shadow gray.
+        return before.width > 0 && before.pixels.front() == ::GetSysColor(COLOR_3DSHADOW);
     }));
 
     TypePaths(work.Path(), inputs / "palette.pal");
@@ -299,6 +299,7 @@ struct EditedSettings {
     const char* weightText;
     int mipmaps;            // what atoi and atof make of the texts
     double weight;
+    bool byEnter = false;   // Tab to the directory edit and press Enter instead of Convert
 };
 
 class SettingsReachTheRun : public VorlixTest,
@@ -319,7 +320,17 @@ TEST_P(SettingsReachTheRun, AsTypedIntoTheEdits) {
     ASSERT_TRUE(AwaitCondition("the check box to follow the click", [&] {
         return session->SendToItem(idConvertColours, BM_GETCHECK) == (c.checked ? BST_CHECKED : BST_UNCHECKED);
     }));
-    session->Click(idConvert);
+    if (c.byEnter) {
+        // The first tab stop after Convert is the directory edit; Enter there
+        // presses the default button, Convert.
+        ASSERT_EQ(session->Focus(), session->Item(idConvert));
+        session->PressKey(VK_TAB);
+        ASSERT_TRUE(AwaitCondition("the focus to move to the directory edit",
+                                   [&] { return session->Focus() == session->Item(idDirectory); }));
+        session->PressKey(VK_RETURN);
+    } else {
+        session->Click(idConvert);
+    }
     ASSERT_TRUE(session->AwaitStatus("Done."));
     ExpectMats(work, EngineMats(inputs, c.checked, c.mipmaps, c.weight));
 }
@@ -328,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, SettingsReachTheRun,
     ::testing::Values(EditedSettings{"WeightZero", true, "1", "0", 1, 0.0},
                       EditedSettings{"ColoursKept", false, "1", "2.500", 1, 2.5},
-                      EditedSettings{"TextsThroughAtoiAndAtof", true, "4 levels", "1,5", 4, 1.0}),
+                      EditedSettings{"TextsThroughAtoiAndAtof", true, "4 levels", "1,5", 4, 1.0},
+                      EditedSettings{"EnterInAnEdit", true, "2", "2.500", 2, 2.5, true}),
     [](const ::testing::TestParamInfo<EditedSettings>& p) { return std::string(p.param.label); });
 
 void VorlixTest::ExpectErrorBox(const std::string& text, UINT closingKey) {
@@ -347,33 +359,8 @@ void VorlixTest::ExpectErrorBox(const std::string& text, UINT closingKey) {
     EXPECT_EQ(::GetWindowLongA(icon, GWL_STYLE) & SS_TYPEMASK, SS_ICON);
     ScreenImage shown;
     const auto drawn = [&](LPCSTR which) {
-        RECT client{};
-        ::GetClientRect(icon, &client);
-        ScreenImage image;
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
         // The corner of the control is background: icons leave their corners clear.
-        HBRUSH background = ::CreateSolidBrush(shown.At(0, 0));
-        ::FillRect(dc, &client, background);
-        ::DrawIconEx(dc, 0, 0, ::LoadIconA(nullptr, which), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
-        ::GdiFlush();
-        image.width = client.right;
-        image.height = client.bottom;
-        for (int i = 0; i < client.right * client.bottom; ++i) {
-            const std::uint32_t p = static_cast<const std::uint32_t*>(bits)[i];
-            image.pixels.push_back(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-        }
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteObject(background);
-        ::DeleteDC(dc);
-        ::ReleaseDC(nullptr, screen);
-        return image;
+        return DrawSystemIcon(which, shown.width, shown.height, shown.At(0, 0));
     };
     EXPECT_TRUE(AwaitCondition("the box's icon to be the stop icon", [&] {
         shown = CaptureClientArea(icon);

@@ -129,6 +129,18 @@ ScreenImage CaptureClientArea(HWND window) {
     return CaptureScreen({topLeft.x, topLeft.y, topLeft.x + client.right, topLeft.y + client.bottom});
 }
 
+ScreenImage DrawSystemIcon(LPCSTR icon, int width, int height, std::uint32_t background) {
+    if (width <= 0 || height <= 0) return {};
+    DibCanvas canvas(width, height);
+    const RECT all{0, 0, width, height};
+    const HBRUSH brush = ::CreateSolidBrush(background);
+    ::FillRect(canvas.Dc(), &all, brush);
+    ::DeleteObject(brush);
+    ::DrawIconEx(canvas.Dc(), 0, 0, ::LoadIconA(nullptr, icon), 0, 0, 0, nullptr,
+                 DI_NORMAL | DI_DEFAULTSIZE);
+    return canvas.Image();
+}
+
 void SaveBmp(const ScreenImage& image, const std::string& path) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.width) * 3 + 3) & ~3u;
     const std::uint32_t dataBytes = rowBytes * static_cast<std::uint32_t>(image.height);

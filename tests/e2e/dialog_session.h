@@ -39,6 +39,9 @@ struct ScreenImage {
 ScreenImage CaptureScreen(const RECT& area);
 // A window's client area as it stands on the screen.
 ScreenImage CaptureClientArea(HWND window);
+// One of the system's standard icons (IDI_HAND and the like) drawn at its
+// default size on a width x height canvas filled with background.
+ScreenImage DrawSystemIcon(LPCSTR icon, int width, int height, std::uint32_t background);
 // The image as a 24-bit BMP file.
 void SaveBmp(const ScreenImage& image, const std::string& path);
 
