@@ -8,6 +8,7 @@
 #include "formats/out_of_memory.h"
 #include "tests/process_runner.h"
 #include "ui/command_error.h"
+#include "ui/controls.h"
 #include "ui/dialog_values.h"
 #include "ui/resource.h"
 
@@ -175,6 +176,93 @@ TEST(FileDialogs, FilterIsDescriptionNulPatternAndTwoNuls) {
               std::string(palette, sizeof palette - 1));
     EXPECT_EQ(FileFilter("Jedi Knight CMP (*.cmp)", "*.CMP"),
               std::string(colormap, sizeof colormap - 1));
+}
+
+// --- The control objects, on real controls ---------------------------------
+
+// A message-only control of the given class, destroyed with the object; no
+// display is needed for it.
+class MessageOnlyControl {
+public:
+    MessageOnlyControl(const char* windowClass, DWORD style) {
+        INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&classes);
+        m_window = ::CreateWindowExA(0, windowClass, "", style, 0, 0, 50, 14, HWND_MESSAGE, nullptr,
+                                     ::GetModuleHandleA(nullptr), nullptr);
+        m_error = ::GetLastError();
+    }
+    ~MessageOnlyControl() {
+        if (m_window != nullptr) ::DestroyWindow(m_window);
+    }
+    MessageOnlyControl(const MessageOnlyControl&) = delete;
+    MessageOnlyControl& operator=(const MessageOnlyControl&) = delete;
+
+    HWND Handle() const { return m_window; }
+    DWORD Error() const { return m_error; }
+
+private:
+    HWND m_window = nullptr;
+    DWORD m_error = 0;
+};
+
+TEST(Controls, UpDownRangeIsOneToTwentyFourWithTheUpperLimitInTheLowWord) {
+    const MessageOnlyControl window(UPDOWN_CLASSA, 0);
+    ASSERT_NE(window.Handle(), nullptr) << "error " << window.Error();
+    CSpinButtonCtrl spin;
+    spin.Attach(window.Handle());
+    spin.SetRange(1, 24);
+    EXPECT_EQ(::SendMessageA(window.Handle(), UDM_GETRANGE, 0, 0), 0x00010018);
+    int lower = 0, upper = 0;
+    ::SendMessageA(window.Handle(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                   reinterpret_cast<LPARAM>(&upper));
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 24);
+}
+
+TEST(Controls, ProgressBarTakesRangeStepAndPosition) {
+    const MessageOnlyControl window(PROGRESS_CLASSA, 0);
+    ASSERT_NE(window.Handle(), nullptr) << "error " << window.Error();
+    CProgressCtrl progress;
+    progress.Attach(window.Handle());
+    struct Range {
+        std::uint16_t low, high;
+    };
+    // 65535 stays a 16-bit bound, not -1.
+    for (const Range r : {Range{0, 12}, Range{0, 0}, Range{3, 65535}}) {
+        SCOPED_TRACE(std::to_string(r.low) + " to " + std::to_string(r.high));
+        progress.SetRange(r.low, r.high);
+        PBRANGE shown{};
+        ::SendMessageA(window.Handle(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&shown));
+        EXPECT_EQ(shown.iLow, r.low);
+        EXPECT_EQ(shown.iHigh, r.high);
+    }
+    progress.SetRange(0, 12);
+    progress.SetPos(0);
+    progress.SetStep(1);
+    for (int i = 0; i < 3; ++i) progress.StepIt();
+    EXPECT_EQ(::SendMessageA(window.Handle(), PBM_GETPOS, 0, 0), 3);
+    progress.SetPos(0);
+    EXPECT_EQ(::SendMessageA(window.Handle(), PBM_GETPOS, 0, 0), 0);
+}
+
+TEST(Controls, CheckBoxAndTextsRoundTrip) {
+    const MessageOnlyControl box("BUTTON", BS_AUTOCHECKBOX);
+    ASSERT_NE(box.Handle(), nullptr) << "error " << box.Error();
+    CButton check;
+    check.Attach(box.Handle());
+    EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
+    check.SetCheck(BST_CHECKED);
+    EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+
+    const MessageOnlyControl field("EDIT", ES_AUTOHSCROLL);
+    ASSERT_NE(field.Handle(), nullptr) << "error " << field.Error();
+    CEdit edit;
+    edit.Attach(field.Handle());
+    EXPECT_EQ(edit.GetWindowText(), "");
+    // Longer than any fixed buffer a dialog might have used, and kept whole.
+    const std::string path = "C:\\" + std::string(1500, 'd') + "\\Standard.pal";
+    edit.SetWindowText(path);
+    EXPECT_EQ(edit.GetWindowText(), path);
 }
 
 // --- Errors -----------------------------------------------------------------
