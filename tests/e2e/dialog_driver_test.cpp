@@ -232,6 +232,68 @@ TEST_F(VorlixTest, OpensWithTheDefaultsOfItsFolderAndTheFocusOnConvert) {
     EXPECT_FALSE(::IsWindowVisible(session->Item(1012))) << "the list box stays hidden";
 }
 
+struct TemplateControl {
+    int id;               // low 16 bits; 0xFFFF for a control without an id
+    const char* cls;
+    const char* caption;  // null for edits, whose text is their contents
+};
+
+// Every control of the main dialog in template order, which is also the order
+// of the dialog's child windows.
+const TemplateControl mainDialogControls[] = {
+    {idConvert, "Button", "Convert"},
+    {0xFFFF, "Button", "Convert"},
+    {0xFFFF, "Static", "All Files in Directory:"},
+    {idDirectory, "Edit", nullptr},
+    {0xFFFF, "Static", "Using Dark Forces Palette:"},
+    {idPalette, "Edit", nullptr},
+    {1009, "Button", "..."},
+    {0xFFFF, "Static", "Converting to JK CMP:"},
+    {idColormap, "Edit", nullptr},
+    {1010, "Button", "..."},
+    {idConvertColours, "Button", "Calculate new color values based on JK CMP"},
+    {0xFFFF, "Static", "MipMaps:"},
+    {idMipmaps, "Edit", nullptr},
+    {idMipmapSpin, "msctls_updown32", ""},
+    {idStatus, "Static", ""},
+    {idProgress, "msctls_progress32", ""},
+    {0xFFFF, "Static", "- Make sure that all directory paths end with a backslash '\\'.  For example, C:\\DARK\\BMs\\"},
+    {1012, "ListBox", ""},
+    {idPreview, "Static", ""},
+    {idDone, "Button", "Done"},
+    {idWeight, "Edit", nullptr},
+    {0xFFFF, "Static", "Color Weight:"},
+};
+
+TEST_F(VorlixTest, ShowsEveryControlInTemplateOrderAndTabsThroughThem) {
+    Start();
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(session->Dialog(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    ASSERT_EQ(children.size(), std::size(mainDialogControls));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const TemplateControl& c = mainDialogControls[i];
+        SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(c.id));
+        EXPECT_EQ(::GetDlgCtrlID(children[i]) & 0xFFFF, c.id);
+        EXPECT_EQ(ClassOf(children[i]), c.cls);
+        if (c.caption != nullptr) {
+            EXPECT_EQ(CaptionOf(children[i]), c.caption);
+        }
+    }
+
+    // Tab from Convert visits the tab stops in template order and comes back.
+    const std::vector<int> tabOrder = {idDirectory, idPalette, 1009, idColormap, 1010,
+                                       idConvertColours, idMipmaps, idDone, idWeight, idConvert};
+    for (const int id : tabOrder) {
+        const HWND before = session->Focus();
+        session->PressKey(VK_TAB);
+        ASSERT_TRUE(AwaitCondition("Tab to move the focus on from control " + std::to_string(::GetDlgCtrlID(before)),
+                                   [&] { return session->Focus() != before; }));
+        EXPECT_EQ(::GetDlgCtrlID(session->Focus()), id);
+    }
+}
+
 TEST_F(VorlixTest, ConvertsTheTypedDirectoryWithStatusProgressAndPreview) {
     const TempDirectory work;
     WriteTextures(work);
