@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -560,6 +561,17 @@ TEST_F(VorlixTest, SystemMenuEndsWithTheAboutEntry) {
         return !selected.empty() && selected.front() > image.height / 2;
     }));
     EXPECT_GE(selected.back(), menuHeight - 6) << "the last entry is the selected one";
+    // Right above it a separator: an etched line, whose upper half is the
+    // 3-D shadow gray, across the menu.
+    const ScreenImage image = CaptureClientArea(menu);
+    const std::uint32_t shadow = ::GetSysColor(COLOR_3DSHADOW);
+    bool separator = false;
+    for (int y = std::max(0, selected.front() - 8); y < selected.front(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width; ++x) count += image.At(x, y) == shadow;
+        separator = separator || count > image.width / 2;
+    }
+    EXPECT_TRUE(separator) << "no separator line right above the last entry";
     session->PressKey(VK_RETURN);
     ExpectAboutBoxClosedBy(*session, VK_ESCAPE);
 }
