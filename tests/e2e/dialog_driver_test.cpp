@@ -473,6 +473,20 @@ TEST_F(VorlixTest, ErrorAtTheSecondFileLeavesTheFirstConvertedAndTheBarAtOne) {
     EXPECT_FALSE(FileExists(work / "WALL.mat"));
 }
 
+TEST_F(VorlixTest, F1ReportsThatNoHelpCanBeLaunched) {
+    Start();
+    session->PressKey(VK_F1);
+    const HWND box = session->AwaitOwnedWindow("Vorlix");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(CaptionOf(::GetDlgItem(box, messageBoxTextId)), "Failed to launch help.");
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), session->Dialog());
+    session->PressKey(VK_RETURN);
+    ASSERT_TRUE(session->AwaitClosed(box, "the help message box"));
+    EXPECT_TRUE(AwaitCondition("the dialog to take input again",
+                               [&] { return ::IsWindowEnabled(session->Dialog()) != FALSE; }));
+    EXPECT_TRUE(session->Running());
+}
+
 // The top-level window of the program whose class is cls, or null.
 HWND FindProgramWindowOfClass(const DialogSession& session, const char* cls) {
     DWORD processId = 0;
