@@ -36,3 +36,7 @@
 
 #define VORLIX_IDS_COMMAND_FAILED 61705
 #define VORLIX_TEXT_COMMAND_FAILED "Command failed."
+
+// Shown when F1 asks for help: no help file comes with the program.
+#define VORLIX_IDS_FAILED_TO_LAUNCH_HELP 61703
+#define VORLIX_TEXT_FAILED_TO_LAUNCH_HELP "Failed to launch help."

@@ -1,0 +1,7 @@
+#include "ui/about_dlg.h"
+
+#include "ui/resource.h"
+
+// Everything it shows is in its template; OK, Enter, Escape and the close box
+// end it.
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, nullptr) {}

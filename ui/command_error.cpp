@@ -1,0 +1,28 @@
+#include "ui/command_error.h"
+
+#include "formats/message_table.h"
+#include "formats/out_of_memory.h"
+#include "ui/win_app.h"
+
+#include <cstdio>
+
+UINT MessageBoxStyleFor(const CException& error) {
+    if (dynamic_cast<const OutOfMemory*>(&error) != nullptr)
+        return MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL;
+    return MB_OK | MB_ICONSTOP;
+}
+
+void CommandErrorText(const CException& error, CommandOrigin origin,
+                      char (&text)[commandErrorTextSize]) {
+    if (error.GetErrorMessage(text, sizeof text)) return;
+    const char* fallback = origin == CommandOrigin::control ? VORLIX_TEXT_INTERNAL_ERROR
+                                                            : VORLIX_TEXT_COMMAND_FAILED;
+    std::snprintf(text, sizeof text, "%s", fallback);
+}
+
+void ReportCommandError(const CException& error, CommandOrigin origin, HWND mainWindow) {
+    char text[commandErrorTextSize];
+    CommandErrorText(error, origin, text);
+    const HWND owner = mainWindow != nullptr ? ::GetLastActivePopup(mainWindow) : nullptr;
+    ::MessageBoxA(owner, text, ApplicationNameText(), MessageBoxStyleFor(error));
+}

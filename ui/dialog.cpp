@@ -1,0 +1,121 @@
+#include "ui/dialog.h"
+
+#include "formats/out_of_memory.h"
+#include "ui/command_error.h"
+#include "ui/win_app.h"
+
+#include <new>
+
+namespace {
+
+// The dialog whose window is being created: the dialog manager hands the
+// object over only with WM_INITDIALOG, and some messages come before it.
+thread_local CDialog* dialogInCreation = nullptr;
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, HWND parent) : m_templateId(templateId), m_hParent(parent) {}
+
+INT_PTR CDialog::DoModal() {
+    HWND owner = m_hParent;
+    if (owner == nullptr) {
+        const HWND main = MainWindow();
+        if (main != nullptr && ::IsWindow(main)) owner = ::GetLastActivePopup(main);
+    }
+    CDialog* const outer = dialogInCreation;
+    dialogInCreation = this;
+    const INT_PTR result = ::DialogBoxParamA(ResourceInstance(), MAKEINTRESOURCEA(m_templateId),
+                                             owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    dialogInCreation = outer;
+    m_hWnd = nullptr;
+    return result;
+}
+
+BOOL CDialog::OnInitDialog() {
+    DoDataExchange();
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    DoDataExchange();
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
+
+bool CDialog::OnCommand(WORD id, WORD, HWND) {
+    switch (id) {
+    case IDOK: OnOK(); return true;
+    case IDCANCEL: OnCancel(); return true;
+    default: return false;
+    }
+}
+
+LRESULT CDialog::Default() {
+    if (m_pCurrent == nullptr) return 0;
+    // DefDlgProc calls this dialog's procedure first; it declines this one
+    // message, so that the dialog manager's own processing runs.
+    const Message* const outer = m_pDefaulted;
+    m_pDefaulted = m_pCurrent;
+    const LRESULT result =
+        ::DefDlgProcA(m_hWnd, m_pCurrent->message, m_pCurrent->wParam, m_pCurrent->lParam);
+    m_pDefaulted = outer;
+    return result;
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (dialog == nullptr) {
+        dialog = message == WM_INITDIALOG ? reinterpret_cast<CDialog*>(lParam) : dialogInCreation;
+        if (dialog == nullptr) return FALSE;
+        dialog->m_hWnd = window;
+        ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(window, DWLP_USER, 0);
+        return FALSE;
+    }
+    const Message* const defaulted = dialog->m_pDefaulted;
+    if (defaulted != nullptr && defaulted->message == message && defaulted->wParam == wParam &&
+        defaulted->lParam == lParam) {
+        dialog->m_pDefaulted = nullptr;
+        return FALSE;
+    }
+    return dialog->Dispatch(message, wParam, lParam);
+}
+
+INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Message current{message, wParam, lParam};
+    const Message* const outer = m_pCurrent;
+    m_pCurrent = &current;
+    INT_PTR result = FALSE;
+    // A command without a control window, and a system command, came from a
+    // menu or an accelerator; everything else counts as from a control.
+    const bool fromMenu = (message == WM_COMMAND && lParam == 0) || message == WM_SYSCOMMAND;
+    const CommandOrigin origin = fromMenu ? CommandOrigin::menuOrAccelerator : CommandOrigin::control;
+    // The one place where errors are caught: a failed command has already been
+    // abandoned, its error is shown and the dialog goes on.
+    try {
+        if (message == WM_INITDIALOG) {
+            result = OnInitDialog();
+        } else if (message == WM_COMMAND) {
+            const WORD id = LOWORD(wParam);
+            bool handled = OnCommand(id, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            if (!handled && CWinApp::Current() != nullptr) handled = CWinApp::Current()->OnCmdMsg(id);
+            result = handled ? TRUE : FALSE;
+        } else {
+            INT_PTR answer = 0;
+            if (OnMessage(message, wParam, lParam, answer)) result = answer;
+        }
+    } catch (const CException& error) {
+        ReportCommandError(error, origin, MainWindow() != nullptr ? MainWindow() : m_hWnd);
+        result = TRUE;
+    } catch (const std::bad_alloc&) {
+        ReportCommandError(OutOfMemory(), origin, MainWindow() != nullptr ? MainWindow() : m_hWnd);
+        result = TRUE;
+    }
+    m_pCurrent = outer;
+    return result;
+}
