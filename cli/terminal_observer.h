@@ -28,6 +28,7 @@ public:
     void StepProgress() override;
 
     // A terminal shows no pictures.
+    bool ShowsPreview() const override { return false; }
     void BeginPreview() override {}
     void PlotPreviewPixel(std::int32_t, std::int32_t, std::uint32_t) override {}
     void EndPreview() override {}

@@ -2,6 +2,8 @@
 
 #include "formats/file_error.h"
 
+#include <cstring>
+
 BufferedWriter::BufferedWriter(File& file) : m_file(file) {}
 
 void BufferedWriter::WriteUInt32(std::uint32_t value) {
@@ -10,6 +12,18 @@ void BufferedWriter::WriteUInt32(std::uint32_t value) {
     m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 8);
     m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 16);
     m_buffer[m_used++] = static_cast<std::uint8_t>(value >> 24);
+}
+
+void BufferedWriter::WriteBytes(const std::uint8_t* data, std::size_t count) {
+    while (count > 0) {
+        if (m_used == bufferSize) Flush();
+        const std::size_t room = bufferSize - m_used;
+        const std::size_t part = count < room ? count : room;
+        std::memcpy(m_buffer + m_used, data, part);
+        m_used += part;
+        data += part;
+        count -= part;
+    }
 }
 
 void BufferedWriter::Flush() {

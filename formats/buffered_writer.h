@@ -24,6 +24,9 @@ public:
         m_buffer[m_used++] = value;
     }
     void WriteUInt32(std::uint32_t value);
+    // The same as WriteByte for each byte in turn: the buffer fills to the
+    // brim and goes to the file only when a further byte is due.
+    void WriteBytes(const std::uint8_t* data, std::size_t count);
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
 
     // Writes what is buffered, then closes the file.
