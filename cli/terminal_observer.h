@@ -3,6 +3,7 @@
 
 #include "core/run_observer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -33,7 +34,8 @@ public:
     void PlotPreviewPixel(std::int32_t, std::int32_t, std::uint32_t) override {}
     void EndPreview() override {}
 
-    // Ends the rewritten status line, so that what follows starts afresh.
+    // Writes out the status lines still buffered, and ends the rewritten
+    // status line, so that what follows starts afresh.
     void Finish();
 
 private:
@@ -48,4 +50,5 @@ private:
     int m_filesDone = 0;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
+    std::chrono::steady_clock::time_point m_lastFlush{};
 };

@@ -15,15 +15,22 @@ void BufferedWriter::WriteUInt32(std::uint32_t value) {
 }
 
 void BufferedWriter::WriteBytes(const std::uint8_t* data, std::size_t count) {
-    while (count > 0) {
-        if (m_used == bufferSize) Flush();
-        const std::size_t room = bufferSize - m_used;
-        const std::size_t part = count < room ? count : room;
-        std::memcpy(m_buffer + m_used, data, part);
-        m_used += part;
-        data += part;
-        count -= part;
+    if (m_used == bufferSize && count > 0) Flush();
+    const std::size_t room = bufferSize - m_used;
+    const std::size_t part = count < room ? count : room;
+    std::memcpy(m_buffer + m_used, data, part);
+    m_used += part;
+    data += part;
+    count -= part;
+    if (count == 0) return;
+
+    Flush();
+    if (count >= bufferSize) {
+        WriteToFile(data, count);
+        return;
     }
+    std::memcpy(m_buffer, data, count);
+    m_used = count;
 }
 
 void BufferedWriter::Flush() {
@@ -32,8 +39,11 @@ void BufferedWriter::Flush() {
     // written a second time.
     const std::size_t pending = m_used;
     m_used = 0;
-    if (m_file.Write(m_buffer, pending) < pending)
-        throw FileError(FileError::diskFull, -1, m_file.AbsolutePath());
+    WriteToFile(m_buffer, pending);
+}
+
+void BufferedWriter::WriteToFile(const std::uint8_t* data, std::size_t count) {
+    if (m_file.Write(data, count) < count) throw FileError(FileError::diskFull, -1, m_file.AbsolutePath());
 }
 
 void BufferedWriter::Close() {

@@ -72,8 +72,10 @@ std::unique_ptr<File> Open(const std::string& path, int flags) {
     auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
 
     // A directory opens for reading on POSIX; on Windows the open is refused.
+    // (Opened for writing, a directory already fails with EISDIR.)
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+        RaiseOpenError(EISDIR, path);
     return file;
 }
 

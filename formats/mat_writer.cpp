@@ -45,15 +45,26 @@ void WriteTextureRecord(BufferedWriter& writer, std::int32_t index) {
     writer.WriteInt32(index);
 }
 
-// Output rows are gathered a band at a time: for each column the band's
-// source bytes lie close together in the column, so every cache line of the
-// picture is fetched about once, whatever its height.
-constexpr std::int32_t bandRows = 32;
+// Output rows are gathered a band at a time, and each band goes to the writer
+// in one piece. Within a band, the source bytes of each column lie close
+// together, so every cache line of the picture is fetched about once. Level 0
+// goes in blocks of 8 x 8 bytes and takes bands of about 256 KiB (at least 8
+// rows); the reduced levels, gathered byte by byte, bands of 32 rows.
+constexpr std::size_t bandBytes = 256 * 1024;
+constexpr std::int32_t reducedBandRows = 32;
+
+std::int32_t BandRows(std::size_t rowLength, std::int32_t levelHeight, std::int32_t level) {
+    if (level > 0) return std::min(reducedBandRows, levelHeight);
+    const std::size_t fitting = (bandBytes / rowLength) & ~std::size_t{7};
+    const std::int32_t rows = fitting < 8 ? 8 : static_cast<std::int32_t>(std::min<std::size_t>(fitting, 1 << 20));
+    return std::min(rows, levelHeight);
+}
 
 // Room reused from level to level and cell to cell: the source offsets of a
 // level's columns, the source rows of a band and the band being gathered.
 struct LevelScratch {
     std::vector<std::int32_t> columnOffsets;
+    std::vector<std::int32_t> sourceRows;
     std::vector<std::uint8_t> band;
 };
 
@@ -143,8 +154,11 @@ bool WriteMipmapLevel(BufferedWriter& writer, const CImageCell& cell, std::int32
     }
 
     const std::uint8_t* pixels = cell.m_pPixels.get();
-    scratch.band.resize(rowLength * static_cast<std::size_t>(std::min(bandRows, levelHeight)));
+    const std::int32_t bandRows = BandRows(rowLength, levelHeight, level);
+    scratch.band.resize(rowLength * static_cast<std::size_t>(bandRows));
+    scratch.sourceRows.resize(static_cast<std::size_t>(bandRows));
     std::uint8_t* band = scratch.band.data();
+    std::int32_t* sourceRows = scratch.sourceRows.data();
     for (std::int32_t firstRow = 0; firstRow < levelHeight; firstRow += bandRows) {
         const std::int32_t rows = std::min(bandRows, levelHeight - firstRow);
         if (level == 0) {
@@ -153,7 +167,6 @@ bool WriteMipmapLevel(BufferedWriter& writer, const CImageCell& cell, std::int32
             writer.WriteBytes(band, rowLength * static_cast<std::size_t>(rows));
             continue;
         }
-        std::int32_t sourceRows[bandRows];
         for (std::int32_t b = 0; b < rows; ++b)
             sourceRows[b] = static_cast<std::int32_t>((firstRow + b) * yScale + 0.5);
         for (std::int32_t x = 0; x < levelWidth; ++x) {

@@ -161,6 +161,24 @@ TEST_F(MatWriter, Picture64x64WithFourLevels) {
     EXPECT_EQ(Int32At(file, 136), 4);
 }
 
+// Pictures gathered in blocks of 8 x 8 and in bands of many rows: sizes that
+// are and are not multiples of 8, narrower and shorter than a block, and tall
+// or wide enough for several bands and a short last one.
+TEST_F(MatWriter, EverySizeOfBlockAndBandGivesTheSameRows) {
+    const auto scrambled = [](int x, int y) -> std::uint8_t {
+        return static_cast<std::uint8_t>(x * 31 + y * 17 + ((x * y) >> 3));
+    };
+    const struct {
+        std::int16_t width;
+        std::int16_t height;
+    } sizes[] = {{8, 8}, {9, 17}, {23, 7}, {7, 23}, {64, 64}, {2000, 300}, {4100, 9}, {3, 5000}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<Picture> pictures = {{size.width, size.height, scrambled}};
+        EXPECT_EQ(Write(*MakeImage(pictures), 3), ExpectedMat(pictures, 3));
+    }
+}
+
 // Stored bytes a, b, c, d: column 0 bottom a, top b; column 1 bottom c, top d.
 // Level 0 is in rows from the top: b d, then a c. Level 1 is the top-left b.
 TEST_F(MatWriter, TwoByTwoIsReorderedIntoRowsFromTheTop) {
