@@ -2,7 +2,10 @@
 
 #include "formats/bm_image.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -78,15 +81,64 @@ RgbPalette PaletteFromBytes(const std::uint8_t (&bytes)[768]) {
     return palette;
 }
 
+namespace {
+
+// The table applied to two pixels at once: entry v is the pair of bytes v
+// (as it lies in memory) with each byte replaced through the conversion
+// table. 128 KiB, so it is built once for each conversion table, not once per
+// image: a run re-maps every image through the same table.
+class PairTable {
+public:
+    const std::uint16_t* For(const ConversionTable& table) {
+        if (!m_valid || m_table != table) {
+            std::uint8_t low[256];
+            for (int i = 0; i < 256; ++i) low[i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+            for (int a = 0; a < 256; ++a) {
+                for (int b = 0; b < 256; ++b) {
+                    const std::uint8_t in[2] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+                    const std::uint8_t out[2] = {low[a], low[b]};
+                    std::uint16_t key, value;
+                    std::memcpy(&key, in, 2);
+                    std::memcpy(&value, out, 2);
+                    m_pairs[key] = value;
+                }
+            }
+            m_table = table;
+            m_valid = true;
+        }
+        return m_pairs.data();
+    }
+
+private:
+    bool m_valid = false;
+    ConversionTable m_table{};
+    std::array<std::uint16_t, 65536> m_pairs{};
+};
+
+}  // namespace
+
 void CBmImage::RemapColours(const ConversionTable& table) {
-    // Only the low 8 bits of an entry reach a pixel; a table of bytes keeps
-    // the look-ups in a quarter of the cache.
-    std::uint8_t lowBytes[256];
-    for (int i = 0; i < 256; ++i) lowBytes[i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+    // Only the low 8 bits of an entry reach a pixel. Eight pixels are loaded
+    // at once and go through the pair table in four look-ups; a 16-bit field
+    // of the word is always two neighbouring bytes, whatever the byte order.
+    static thread_local std::unique_ptr<PairTable> pairTable;
+    if (!pairTable) pairTable = std::make_unique<PairTable>();
+    const std::uint16_t* pairs = pairTable->For(table);
     for (const auto& cell : m_cells) {
         const std::int32_t count = std::int32_t{cell->m_nWidth} * std::int32_t{cell->m_nHeight};
         if (count <= 0) continue;
         std::uint8_t* pixels = cell->m_pPixels.get();
-        for (std::int32_t i = 0; i < count; ++i) pixels[i] = lowBytes[pixels[i]];
+        const std::size_t n = static_cast<std::size_t>(count);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, pixels + i, 8);
+            const std::uint64_t mapped = std::uint64_t{pairs[word & 0xFFFF]} |
+                                         std::uint64_t{pairs[(word >> 16) & 0xFFFF]} << 16 |
+                                         std::uint64_t{pairs[(word >> 32) & 0xFFFF]} << 32 |
+                                         std::uint64_t{pairs[word >> 48]} << 48;
+            std::memcpy(pixels + i, &mapped, 8);
+        }
+        for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(table[pixels[i]] & 0xFF);
     }
 }
