@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -45,35 +45,56 @@ void WriteTextureRecord(BufferedWriter& writer, std::int32_t index) {
     writer.WriteInt32(index);
 }
 
-// Output rows are gathered a band at a time, and each band goes to the writer
-// in one piece. Within a band, the source bytes of each column lie close
-// together, so every cache line of the picture is fetched about once. Level 0
-// goes in blocks of 8 x 8 bytes and takes bands of about 256 KiB (at least 8
-// rows); the reduced levels, gathered byte by byte, bands of 32 rows.
+// How the levels are made. The picture is stored in columns, the MAT levels
+// in rows, so every level is a gather across columns, and across columns the
+// cache works badly: neighbours in a row lie a column's height apart, often a
+// power of two, so they all compete for a few cache sets.
+//
+// - A picture of at most rowCopyLimit bytes is first turned into rows as a
+//   whole (a transpose, in blocks of 8 x 8 bytes), which is level 0; each
+//   reduced level then takes its bytes from those rows, where neighbours are
+//   close together. Each level goes to the writer in one piece.
+// - A larger picture goes in bands of about bandBytes, so that the scratch
+//   room stays small whatever the picture: level 0 transposed a band at a
+//   time, the reduced levels gathered from the columns 32 rows at a time,
+//   for which a column's source bytes lie close together.
+//
+// Every source position is computed in double exactly as written (no fused
+// multiply-add): the chosen columns and rows depend on the rounding.
+constexpr std::size_t rowCopyLimit = 2 * 1024 * 1024;
 constexpr std::size_t bandBytes = 256 * 1024;
 constexpr std::int32_t reducedBandRows = 32;
 
-std::int32_t BandRows(std::size_t rowLength, std::int32_t levelHeight, std::int32_t level) {
-    if (level > 0) return std::min(reducedBandRows, levelHeight);
-    const std::size_t fitting = (bandBytes / rowLength) & ~std::size_t{7};
-    const std::int32_t rows = fitting < 8 ? 8 : static_cast<std::int32_t>(std::min<std::size_t>(fitting, 1 << 20));
-    return std::min(rows, levelHeight);
-}
+// Uninitialised room that grows as needed and is kept from level to level
+// and cell to cell.
+template <typename T>
+class Scratch {
+public:
+    T* Get(std::size_t count) {
+        if (count > m_capacity) {
+            m_data.reset(new T[count]);
+            m_capacity = count;
+        }
+        return m_data.get();
+    }
 
-// Room reused from level to level and cell to cell: the source offsets of a
-// level's columns, the source rows of a band and the band being gathered.
-struct LevelScratch {
-    std::vector<std::int32_t> columnOffsets;
-    std::vector<std::int32_t> sourceRows;
-    std::vector<std::uint8_t> band;
+private:
+    std::unique_ptr<T[]> m_data;
+    std::size_t m_capacity = 0;
 };
 
-// Level 0 is the picture itself turned from columns into rows: a plain
-// transpose, done in blocks of 8 x 8 bytes held in eight 64-bit words. Eight
-// bytes of a column (bottom row first) are one word; after the transpose word
-// k holds byte k of every column, which is one row of the block from the left.
-// Bytes are taken from a word in memory order, so this needs a little-endian
-// machine; elsewhere level 0 goes the general way.
+struct LevelScratch {
+    Scratch<std::int32_t> columns;     // per output column: a source offset or column
+    Scratch<std::int32_t> sourceRows;  // per output row of a band
+    Scratch<std::uint8_t> rows;        // the picture (or a band of it) in rows
+    Scratch<std::uint8_t> level;       // a reduced level (or a band of it)
+};
+
+// Level 0 is a plain transpose, done in blocks of 8 x 8 bytes held in eight
+// 64-bit words. Eight bytes of a column (bottom row first) are one word; after
+// the transpose word k holds byte k of every column, which is one row of the
+// block from the left. Bytes are taken from a word in memory order, so this
+// needs a little-endian machine; elsewhere it goes byte by byte.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr bool blockTranspose = true;
 #else
@@ -100,83 +121,123 @@ void TransposeBlock(std::uint64_t (&w)[8]) {
 }
 
 // Rows firstRow .. firstRow + rows - 1 of the picture, each from the left,
-// into band (rows x width bytes). columnTops[x] is the offset of the top byte
-// of column x.
+// into out (rows x width bytes). columnTops[x] is the offset of the top byte
+// of column x; row r from the top lies r bytes below it.
 void GatherPictureRows(const std::uint8_t* pixels, const std::int32_t* columnTops, std::int32_t width,
-                       std::int32_t firstRow, std::int32_t rows, std::uint8_t* band) {
+                       std::int32_t firstRow, std::int32_t rows, std::uint8_t* out) {
     const std::size_t rowLength = static_cast<std::size_t>(width);
     const std::int32_t blockRows = blockTranspose ? rows & ~7 : 0;
     const std::int32_t blockColumns = width & ~7;
     for (std::int32_t r = 0; r < blockRows; r += 8) {
-        std::uint8_t* out = band + static_cast<std::size_t>(r) * rowLength;
+        std::uint8_t* block = out + static_cast<std::size_t>(r) * rowLength;
         for (std::int32_t x = 0; x < blockColumns; x += 8) {
             // Rows firstRow + r .. + 7 of a column are 8 bytes ending at row firstRow + r.
             std::uint64_t w[8];
             for (int c = 0; c < 8; ++c) std::memcpy(&w[c], pixels + columnTops[x + c] - (firstRow + r + 7), 8);
             TransposeBlock(w);
             // Word k now holds source row firstRow + r + 7 - k.
-            for (int k = 0; k < 8; ++k) std::memcpy(out + static_cast<std::size_t>(7 - k) * rowLength + x, &w[k], 8);
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(block + static_cast<std::size_t>(7 - k) * rowLength + static_cast<std::size_t>(x), &w[k], 8);
         }
         for (std::int32_t x = blockColumns; x < width; ++x)
             for (int k = 0; k < 8; ++k)
-                out[static_cast<std::size_t>(k) * rowLength + static_cast<std::size_t>(x)] =
+                block[static_cast<std::size_t>(k) * rowLength + static_cast<std::size_t>(x)] =
                     pixels[columnTops[x] - (firstRow + r + k)];
     }
     for (std::int32_t r = blockRows; r < rows; ++r) {
-        std::uint8_t* out = band + static_cast<std::size_t>(r) * rowLength;
-        for (std::int32_t x = 0; x < width; ++x) out[x] = pixels[columnTops[x] - (firstRow + r)];
+        std::uint8_t* row = out + static_cast<std::size_t>(r) * rowLength;
+        for (std::int32_t x = 0; x < width; ++x) row[x] = pixels[columnTops[x] - (firstRow + r)];
     }
 }
 
-// Writes level `level` of a cell as a nearest-neighbour reduction. Returns
-// false when the level is empty, and so is every level after it.
-bool WriteMipmapLevel(BufferedWriter& writer, const CImageCell& cell, std::int32_t level,
-                      LevelScratch& scratch) {
+// The source column of every output column of a level: trunc(x * W / w + 0.5).
+void SourceColumns(std::int32_t width, std::int32_t levelWidth, std::int32_t* columns) {
+    const double xScale = static_cast<double>(width) / static_cast<double>(levelWidth);
+    for (std::int32_t x = 0; x < levelWidth; ++x) columns[x] = static_cast<std::int32_t>(x * xScale + 0.5);
+}
+
+std::int32_t SourceRow(std::int32_t y, double yScale) { return static_cast<std::int32_t>(y * yScale + 0.5); }
+
+struct LevelSize {
+    std::int32_t width;
+    std::int32_t height;
+    // A level with a side of 0 or less holds nothing, and neither does any after it.
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+LevelSize SizeOfLevel(const CImageCell& cell, std::int32_t level) {
+    return {HalveTimes(cell.m_nWidth, level), HalveTimes(cell.m_nHeight, level)};
+}
+
+// All levels of a picture of at most rowCopyLimit bytes (level 0 not empty).
+void WriteLevelsThroughRows(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
+                            LevelScratch& scratch) {
     const std::int32_t width = cell.m_nWidth;
     const std::int32_t height = cell.m_nHeight;
-    const std::int32_t levelWidth = HalveTimes(width, level);
-    const std::int32_t levelHeight = HalveTimes(height, level);
-    if (levelWidth <= 0 || levelHeight <= 0) return false;
+    const std::size_t rowLength = static_cast<std::size_t>(width);
+    const std::size_t area = rowLength * static_cast<std::size_t>(height);
 
-    // The scales and source positions are computed in double exactly as written
-    // (no fused multiply-add): the chosen columns depend on the rounding. A
-    // source column depends on x alone, so each is computed once per level, as
-    // the offset of its top byte: height * (column + 1) - 1. Row r from the top
-    // lies r bytes below it.
-    const double xScale = static_cast<double>(width) / static_cast<double>(levelWidth);
-    const double yScale = static_cast<double>(height) / static_cast<double>(levelHeight);
-    const std::size_t rowLength = static_cast<std::size_t>(levelWidth);
-    scratch.columnOffsets.resize(rowLength);
-    std::int32_t* offsets = scratch.columnOffsets.data();
-    for (std::int32_t x = 0; x < levelWidth; ++x) {
-        const std::int32_t sourceColumn = static_cast<std::int32_t>(x * xScale + 0.5);
-        offsets[x] = height * (sourceColumn + 1) - 1;
+    std::int32_t* columnTops = scratch.columns.Get(rowLength);
+    for (std::int32_t x = 0; x < width; ++x) columnTops[x] = height * (x + 1) - 1;
+    std::uint8_t* rows = scratch.rows.Get(area);
+    GatherPictureRows(cell.m_pPixels.get(), columnTops, width, 0, height, rows);
+    writer.WriteBytes(rows, area);
+
+    for (std::int32_t level = 1; level < mipmapCount; ++level) {
+        const LevelSize size = SizeOfLevel(cell, level);
+        if (size.Empty()) break;
+        std::int32_t* columns = scratch.columns.Get(static_cast<std::size_t>(size.width));
+        SourceColumns(width, size.width, columns);
+        const double yScale = static_cast<double>(height) / static_cast<double>(size.height);
+        std::uint8_t* out = scratch.level.Get(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+        std::uint8_t* next = out;
+        for (std::int32_t y = 0; y < size.height; ++y) {
+            const std::uint8_t* source = rows + static_cast<std::size_t>(SourceRow(y, yScale)) * rowLength;
+            for (std::int32_t x = 0; x < size.width; ++x) *next++ = source[columns[x]];
+        }
+        writer.WriteBytes(out, static_cast<std::size_t>(next - out));
     }
+}
+
+// Rows per band: about bandBytes, at least 8, at most the level's height.
+std::int32_t BandRows(std::size_t rowLength, std::int32_t levelHeight) {
+    const std::size_t fitting = (bandBytes / rowLength) & ~std::size_t{7};
+    const std::size_t rows = std::max<std::size_t>(8, fitting);
+    return static_cast<std::int32_t>(std::min(rows, static_cast<std::size_t>(levelHeight)));
+}
+
+// One level of a large picture, a band at a time (level not empty).
+void WriteLevelInBands(BufferedWriter& writer, const CImageCell& cell, std::int32_t level, LevelSize size,
+                       LevelScratch& scratch) {
+    const std::int32_t height = cell.m_nHeight;
+    const std::size_t rowLength = static_cast<std::size_t>(size.width);
+    std::int32_t* columnTops = scratch.columns.Get(rowLength);
+    SourceColumns(cell.m_nWidth, size.width, columnTops);
+    for (std::int32_t x = 0; x < size.width; ++x) columnTops[x] = height * (columnTops[x] + 1) - 1;
+    const double yScale = static_cast<double>(height) / static_cast<double>(size.height);
 
     const std::uint8_t* pixels = cell.m_pPixels.get();
-    const std::int32_t bandRows = BandRows(rowLength, levelHeight, level);
-    scratch.band.resize(rowLength * static_cast<std::size_t>(bandRows));
-    scratch.sourceRows.resize(static_cast<std::size_t>(bandRows));
-    std::uint8_t* band = scratch.band.data();
-    std::int32_t* sourceRows = scratch.sourceRows.data();
-    for (std::int32_t firstRow = 0; firstRow < levelHeight; firstRow += bandRows) {
-        const std::int32_t rows = std::min(bandRows, levelHeight - firstRow);
+    const std::int32_t bandRows = BandRows(rowLength, size.height);
+    std::uint8_t* band = scratch.rows.Get(rowLength * static_cast<std::size_t>(bandRows));
+    std::int32_t* sourceRows = scratch.sourceRows.Get(static_cast<std::size_t>(bandRows));
+    for (std::int32_t firstRow = 0; firstRow < size.height; firstRow += bandRows) {
+        const std::int32_t rows = std::min(bandRows, size.height - firstRow);
         if (level == 0) {
             // Both scales are exactly 1: every source position is the position itself.
-            GatherPictureRows(pixels, offsets, levelWidth, firstRow, rows, band);
-            writer.WriteBytes(band, rowLength * static_cast<std::size_t>(rows));
-            continue;
-        }
-        for (std::int32_t b = 0; b < rows; ++b)
-            sourceRows[b] = static_cast<std::int32_t>((firstRow + b) * yScale + 0.5);
-        for (std::int32_t x = 0; x < levelWidth; ++x) {
-            const std::uint8_t* columnTop = pixels + offsets[x];
-            std::uint8_t* out = band + x;
-            for (std::int32_t b = 0; b < rows; ++b) out[static_cast<std::size_t>(b) * rowLength] = columnTop[-sourceRows[b]];
+            GatherPictureRows(pixels, columnTops, size.width, firstRow, rows, band);
+        } else {
+            for (std::int32_t b = 0; b < rows; ++b) sourceRows[b] = SourceRow(firstRow + b, yScale);
+            for (std::int32_t part = 0; part < rows; part += reducedBandRows) {
+                const std::int32_t partRows = std::min(reducedBandRows, rows - part);
+                for (std::int32_t x = 0; x < size.width; ++x) {
+                    const std::uint8_t* columnTop = pixels + columnTops[x];
+                    std::uint8_t* out = band + static_cast<std::size_t>(part) * rowLength + static_cast<std::size_t>(x);
+                    for (std::int32_t b = part; b < part + partRows; ++b, out += rowLength) *out = columnTop[-sourceRows[b]];
+                }
+            }
         }
         writer.WriteBytes(band, rowLength * static_cast<std::size_t>(rows));
     }
-    return true;
 }
 
 void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
@@ -184,8 +245,17 @@ void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int3
     for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, 0, 0, 0,
                                      mipmapCount})
         writer.WriteInt32(value);
+    if (mipmapCount <= 0 || SizeOfLevel(cell, 0).Empty()) return;
+
+    const std::size_t area = static_cast<std::size_t>(cell.m_nWidth) * static_cast<std::size_t>(cell.m_nHeight);
+    if (area <= rowCopyLimit) {
+        WriteLevelsThroughRows(writer, cell, mipmapCount, scratch);
+        return;
+    }
     for (std::int32_t level = 0; level < mipmapCount; ++level) {
-        if (!WriteMipmapLevel(writer, cell, level, scratch)) break;
+        const LevelSize size = SizeOfLevel(cell, level);
+        if (size.Empty()) break;
+        WriteLevelInBands(writer, cell, level, size, scratch);
     }
 }
 
