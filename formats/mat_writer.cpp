@@ -53,7 +53,8 @@ void WriteTextureRecord(BufferedWriter& writer, std::int32_t index) {
 // - A picture of at most rowCopyLimit bytes is first turned into rows as a
 //   whole (a transpose, in blocks of 8 x 8 bytes), which is level 0; each
 //   reduced level then takes its bytes from those rows, where neighbours are
-//   close together. Each level goes to the writer in one piece.
+//   close together. The levels lie one after the other in the scratch room
+//   and go to the writer in one piece.
 // - A larger picture goes in bands of about bandBytes, so that the scratch
 //   room stays small whatever the picture: level 0 transposed a band at a
 //   time, the reduced levels gathered from the columns 32 rows at a time,
@@ -86,8 +87,7 @@ private:
 struct LevelScratch {
     Scratch<std::int32_t> columns;     // per output column: a source offset or column
     Scratch<std::int32_t> sourceRows;  // per output row of a band
-    Scratch<std::uint8_t> rows;        // the picture (or a band of it) in rows
-    Scratch<std::uint8_t> level;       // a reduced level (or a band of it)
+    Scratch<std::uint8_t> rows;        // the levels of a picture, or a band of one level
 };
 
 // Level 0 is a plain transpose, done in blocks of 8 x 8 bytes held in eight
@@ -175,13 +175,21 @@ void WriteLevelsThroughRows(BufferedWriter& writer, const CImageCell& cell, std:
     const std::int32_t width = cell.m_nWidth;
     const std::int32_t height = cell.m_nHeight;
     const std::size_t rowLength = static_cast<std::size_t>(width);
-    const std::size_t area = rowLength * static_cast<std::size_t>(height);
+
+    // Every level is at most a quarter of the one before, so all of them
+    // together take less than 4/3 of the picture.
+    std::size_t total = 0;
+    for (std::int32_t level = 0; level < mipmapCount; ++level) {
+        const LevelSize size = SizeOfLevel(cell, level);
+        if (size.Empty()) break;
+        total += static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    }
+    std::uint8_t* const rows = scratch.rows.Get(total);
 
     std::int32_t* columnTops = scratch.columns.Get(rowLength);
     for (std::int32_t x = 0; x < width; ++x) columnTops[x] = height * (x + 1) - 1;
-    std::uint8_t* rows = scratch.rows.Get(area);
     GatherPictureRows(cell.m_pPixels.get(), columnTops, width, 0, height, rows);
-    writer.WriteBytes(rows, area);
+    std::uint8_t* next = rows + rowLength * static_cast<std::size_t>(height);
 
     for (std::int32_t level = 1; level < mipmapCount; ++level) {
         const LevelSize size = SizeOfLevel(cell, level);
@@ -189,14 +197,12 @@ void WriteLevelsThroughRows(BufferedWriter& writer, const CImageCell& cell, std:
         std::int32_t* columns = scratch.columns.Get(static_cast<std::size_t>(size.width));
         SourceColumns(width, size.width, columns);
         const double yScale = static_cast<double>(height) / static_cast<double>(size.height);
-        std::uint8_t* out = scratch.level.Get(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-        std::uint8_t* next = out;
         for (std::int32_t y = 0; y < size.height; ++y) {
             const std::uint8_t* source = rows + static_cast<std::size_t>(SourceRow(y, yScale)) * rowLength;
             for (std::int32_t x = 0; x < size.width; ++x) *next++ = source[columns[x]];
         }
-        writer.WriteBytes(out, static_cast<std::size_t>(next - out));
     }
+    writer.WriteBytes(rows, total);
 }
 
 // Rows per band: about bandBytes, at least 8, at most the level's height.
@@ -265,7 +271,9 @@ void CBmImage::WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount)
     const std::int32_t textureCount = static_cast<std::int32_t>(m_cells.size());
     WriteHeader(writer, textureCount);
     for (std::int32_t k = 0; k < textureCount; ++k) WriteTextureRecord(writer, k);
-    LevelScratch scratch;
+    // Kept from image to image (at most about 3 MiB), so that a run of many
+    // files does not ask the system for fresh pages for every one.
+    static thread_local LevelScratch scratch;
     for (const auto& cell : m_cells) WriteTextureBlock(writer, *cell, mipmapCount, scratch);
 }
 
