@@ -169,6 +169,25 @@ LevelSize SizeOfLevel(const CImageCell& cell, std::int32_t level) {
     return {HalveTimes(cell.m_nWidth, level), HalveTimes(cell.m_nHeight, level)};
 }
 
+// Every step-th byte of a row, from the first. When the width is a multiple
+// of 2^level, level `level` takes exactly these columns (the scale is the
+// power of two itself), and a fixed stride lets the compiler use vector code.
+template <int step>
+void TakeEvery(const std::uint8_t* __restrict source, std::uint8_t* __restrict out, std::int32_t count) {
+    for (std::int32_t x = 0; x < count; ++x) out[x] = source[x * step];
+}
+
+void TakeColumns(const std::uint8_t* source, const std::int32_t* columns, std::uint8_t* out, std::int32_t count,
+                 std::int32_t step) {
+    switch (step) {
+    case 2: TakeEvery<2>(source, out, count); return;
+    case 4: TakeEvery<4>(source, out, count); return;
+    case 8: TakeEvery<8>(source, out, count); return;
+    default:
+        for (std::int32_t x = 0; x < count; ++x) out[x] = source[columns[x]];
+    }
+}
+
 // All levels of a picture of at most rowCopyLimit bytes (level 0 not empty).
 void WriteLevelsThroughRows(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
                             LevelScratch& scratch) {
@@ -196,10 +215,12 @@ void WriteLevelsThroughRows(BufferedWriter& writer, const CImageCell& cell, std:
         if (size.Empty()) break;
         std::int32_t* columns = scratch.columns.Get(static_cast<std::size_t>(size.width));
         SourceColumns(width, size.width, columns);
+        // A width that 2^level divides gives the columns 0, 2^level, 2 x 2^level, ...
+        const std::int32_t step = level < 4 && width % (1 << level) == 0 ? 1 << level : 0;
         const double yScale = static_cast<double>(height) / static_cast<double>(size.height);
-        for (std::int32_t y = 0; y < size.height; ++y) {
+        for (std::int32_t y = 0; y < size.height; ++y, next += size.width) {
             const std::uint8_t* source = rows + static_cast<std::size_t>(SourceRow(y, yScale)) * rowLength;
-            for (std::int32_t x = 0; x < size.width; ++x) *next++ = source[columns[x]];
+            TakeColumns(source, columns, next, size.width, step);
         }
     }
     writer.WriteBytes(rows, total);
