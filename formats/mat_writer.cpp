@@ -17,6 +17,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t floatOne = 0x3F800000;
@@ -90,35 +94,32 @@ struct LevelScratch {
     Scratch<std::uint8_t> rows;        // the levels of a picture, or a band of one level
 };
 
-// Level 0 is a plain transpose, done in blocks of 8 x 8 bytes held in eight
-// 64-bit words. Eight bytes of a column (bottom row first) are one word; after
-// the transpose word k holds byte k of every column, which is one row of the
-// block from the left. Bytes are taken from a word in memory order, so this
-// needs a little-endian machine; elsewhere it goes byte by byte.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool blockTranspose = true;
-#else
-constexpr bool blockTranspose = false;
-#endif
-
-void TransposeBlock(std::uint64_t (&w)[8]) {
-    // Swap the off-diagonal 4 x 4, then 2 x 2, then 1 x 1 sub-blocks.
-    for (int i = 0; i < 4; ++i) {
-        const std::uint64_t t = ((w[i] >> 32) ^ w[i + 4]) & 0x00000000FFFFFFFFull;
-        w[i] ^= t << 32;
-        w[i + 4] ^= t;
-    }
-    for (const int i : {0, 1, 4, 5}) {
-        const std::uint64_t t = ((w[i] >> 16) ^ w[i + 2]) & 0x0000FFFF0000FFFFull;
-        w[i] ^= t << 16;
-        w[i + 2] ^= t;
-    }
-    for (const int i : {0, 2, 4, 6}) {
-        const std::uint64_t t = ((w[i] >> 8) ^ w[i + 1]) & 0x00FF00FF00FF00FFull;
-        w[i] ^= t << 8;
-        w[i + 1] ^= t;
+// Level 0 is a plain transpose, done in blocks of 8 x 8 bytes. in[c] points
+// at 8 bytes of column c, out[k] at where byte k of every column goes.
+#if defined(__SSE2__)
+// SSE2, which every x86-64 processor has: the bytes of column pairs, then
+// quads, then all eight are interleaved, so that register k holds bytes 2k
+// and 2k + 1 of every column.
+void TransposeBlock(const std::uint8_t* const (&in)[8], std::uint8_t* const (&out)[8]) {
+    __m128i c[8];
+    for (int i = 0; i < 8; ++i) c[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in[i]));
+    const __m128i t0 = _mm_unpacklo_epi8(c[0], c[1]), t1 = _mm_unpacklo_epi8(c[2], c[3]);
+    const __m128i t2 = _mm_unpacklo_epi8(c[4], c[5]), t3 = _mm_unpacklo_epi8(c[6], c[7]);
+    const __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+    const __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+    const __m128i v[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2), _mm_unpacklo_epi32(u1, u3),
+                          _mm_unpackhi_epi32(u1, u3)};
+    for (int k = 0; k < 4; ++k) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[2 * k]), v[k]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[2 * k + 1]), _mm_unpackhi_epi64(v[k], v[k]));
     }
 }
+#else
+void TransposeBlock(const std::uint8_t* const (&in)[8], std::uint8_t* const (&out)[8]) {
+    for (int c = 0; c < 8; ++c)
+        for (int k = 0; k < 8; ++k) out[k][c] = in[c][k];
+}
+#endif
 
 // Rows firstRow .. firstRow + rows - 1 of the picture, each from the left,
 // into out (rows x width bytes). columnTops[x] is the offset of the top byte
@@ -126,18 +127,24 @@ void TransposeBlock(std::uint64_t (&w)[8]) {
 void GatherPictureRows(const std::uint8_t* pixels, const std::int32_t* columnTops, std::int32_t width,
                        std::int32_t firstRow, std::int32_t rows, std::uint8_t* out) {
     const std::size_t rowLength = static_cast<std::size_t>(width);
-    const std::int32_t blockRows = blockTranspose ? rows & ~7 : 0;
+    const std::int32_t blockRows = rows & ~7;
     const std::int32_t blockColumns = width & ~7;
     for (std::int32_t r = 0; r < blockRows; r += 8) {
         std::uint8_t* block = out + static_cast<std::size_t>(r) * rowLength;
         for (std::int32_t x = 0; x < blockColumns; x += 8) {
-            // Rows firstRow + r .. + 7 of a column are 8 bytes ending at row firstRow + r.
-            std::uint64_t w[8];
-            for (int c = 0; c < 8; ++c) std::memcpy(&w[c], pixels + columnTops[x + c] - (firstRow + r + 7), 8);
-            TransposeBlock(w);
-            // Word k now holds source row firstRow + r + 7 - k.
-            for (int k = 0; k < 8; ++k)
-                std::memcpy(block + static_cast<std::size_t>(7 - k) * rowLength + static_cast<std::size_t>(x), &w[k], 8);
+            // Rows firstRow + r .. + 7 of a column are 8 bytes ending at row
+            // firstRow + r; transposed, word k holds row firstRow + r + 7 - k.
+            const std::int32_t below = firstRow + r + 7;
+            std::uint8_t* const at = block + static_cast<std::size_t>(x);
+            const std::uint8_t* const in[8] = {
+                pixels + columnTops[x] - below,     pixels + columnTops[x + 1] - below,
+                pixels + columnTops[x + 2] - below, pixels + columnTops[x + 3] - below,
+                pixels + columnTops[x + 4] - below, pixels + columnTops[x + 5] - below,
+                pixels + columnTops[x + 6] - below, pixels + columnTops[x + 7] - below};
+            std::uint8_t* const targets[8] = {at + 7 * rowLength, at + 6 * rowLength, at + 5 * rowLength,
+                                              at + 4 * rowLength, at + 3 * rowLength, at + 2 * rowLength,
+                                              at + rowLength,     at};
+            TransposeBlock(in, targets);
         }
         for (std::int32_t x = blockColumns; x < width; ++x)
             for (int k = 0; k < 8; ++k)
