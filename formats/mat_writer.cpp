@@ -133,7 +133,7 @@ void GatherPictureRows(const std::uint8_t* pixels, const std::int32_t* columnTop
         std::uint8_t* block = out + static_cast<std::size_t>(r) * rowLength;
         for (std::int32_t x = 0; x < blockColumns; x += 8) {
             // Rows firstRow + r .. + 7 of a column are 8 bytes ending at row
-            // firstRow + r; transposed, word k holds row firstRow + r + 7 - k.
+            // firstRow + r: byte k of each is row firstRow + r + 7 - k.
             const std::int32_t below = firstRow + r + 7;
             std::uint8_t* const at = block + static_cast<std::size_t>(x);
             const std::uint8_t* const in[8] = {
