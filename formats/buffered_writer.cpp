@@ -15,7 +15,8 @@ void BufferedWriter::WriteUInt32(std::uint32_t value) {
 }
 
 void BufferedWriter::WriteBytes(const std::uint8_t* data, std::size_t count) {
-    if (m_used == bufferSize && count > 0) Flush();
+    if (count == 0) return;
+    if (m_used == bufferSize) Flush();
     const std::size_t room = bufferSize - m_used;
     const std::size_t part = count < room ? count : room;
     std::memcpy(m_buffer + m_used, data, part);
