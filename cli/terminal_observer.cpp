@@ -15,7 +15,6 @@ TerminalObserver::TerminalObserver(Mode mode, std::FILE* lineStream, std::FILE* 
 TerminalObserver::~TerminalObserver() { Finish(); }
 
 void TerminalObserver::ShowStatus(const std::string& text) {
-    m_status = text;
     if (m_mode == Mode::lines) {
         std::fputs(text.c_str(), m_lineStream);
         std::fputc('\n', m_lineStream);
@@ -28,6 +27,7 @@ void TerminalObserver::ShowStatus(const std::string& text) {
             m_lastFlush = now;
         }
     } else if (m_mode == Mode::progress) {
+        m_status = text;
         RedrawProgressLine();
     }
 }
