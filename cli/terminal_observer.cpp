@@ -15,12 +15,19 @@ TerminalObserver::TerminalObserver(Mode mode, std::FILE* lineStream, std::FILE* 
 TerminalObserver::~TerminalObserver() { Finish(); }
 
 void TerminalObserver::ShowStatus(const std::string& text) {
-    m_status = text;
     if (m_mode == Mode::lines) {
         std::fputs(text.c_str(), m_lineStream);
         std::fputc('\n', m_lineStream);
-        std::fflush(m_lineStream);
+        // Three lines a file would be three writes a file; a reader of the
+        // stream still sees every line within a tenth of a second, and all
+        // of them at the end.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastFlush >= std::chrono::milliseconds(100)) {
+            std::fflush(m_lineStream);
+            m_lastFlush = now;
+        }
     } else if (m_mode == Mode::progress) {
+        m_status = text;
         RedrawProgressLine();
     }
 }
@@ -65,6 +72,7 @@ void TerminalObserver::RedrawProgressLine() {
 }
 
 void TerminalObserver::Finish() {
+    if (m_mode == Mode::lines) std::fflush(m_lineStream);
     if (!m_lineOpen) return;
     std::fputc('\n', m_progressStream);
     std::fflush(m_progressStream);

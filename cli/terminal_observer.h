@@ -3,6 +3,7 @@
 
 #include "core/run_observer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -28,11 +29,13 @@ public:
     void StepProgress() override;
 
     // A terminal shows no pictures.
+    bool ShowsPreview() const override { return false; }
     void BeginPreview() override {}
     void PlotPreviewPixel(std::int32_t, std::int32_t, std::uint32_t) override {}
     void EndPreview() override {}
 
-    // Ends the rewritten status line, so that what follows starts afresh.
+    // Writes out the status lines still buffered, and ends the rewritten
+    // status line, so that what follows starts afresh.
     void Finish();
 
 private:
@@ -47,4 +50,5 @@ private:
     int m_filesDone = 0;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
+    std::chrono::steady_clock::time_point m_lastFlush{};
 };

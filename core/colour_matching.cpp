@@ -2,38 +2,76 @@
 
 #include "formats/bm_image.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
-std::int32_t FindNearestColour(const RgbPalette& darkForces, const RgbPalette& jediKnight,
-                               double weight, int darkForcesIndex) {
-    const RgbColour& source = darkForces[darkForcesIndex];
-    const double r = source.red, g = source.green, b = source.blue;
+namespace {
+
+// The Jedi Knight components already multiplied by their weights: the same
+// products the distance takes, computed once per table instead of once per
+// Dark Forces colour.
+struct WeightedPalette {
+    double red[256];
+    double green[256];
+    double blue[256];
+};
+
+void Weigh(const RgbPalette& jediKnight, double weight, WeightedPalette& weighted) {
+    const double greenWeight = (weight + 1) * 0.5;
+    for (int j = 0; j < 256; ++j) {
+        weighted.red[j] = jediKnight[j].red * weight;
+        weighted.green[j] = jediKnight[j].green * greenWeight;
+        weighted.blue[j] = jediKnight[j].blue;
+    }
+}
+
+std::int32_t Nearest(const WeightedPalette& weighted, const RgbColour& source, double weight) {
     const double w = weight;
     const double h = (w + 1) * 0.5;
+    const double rw = source.red * w, gh = source.green * h, b = source.blue;
 
     // Starting from infinity every finite distance is a candidate, whatever
     // the weight; the order of every operation below is part of the result.
+    // The square root is monotonic, so a sum of squares that is not below the
+    // best one so far cannot give a smaller root, and its root is not taken;
+    // every root that is taken is compared exactly as computed.
     double best = std::numeric_limits<double>::infinity();
+    double bestSquare = best;
     std::int32_t result = 0;
     for (int j = 0; j < 256; ++j) {
-        const double R = jediKnight[j].red, G = jediKnight[j].green, B = jediKnight[j].blue;
-        const double dR = R * w - r * w;
-        const double dG = G * h - g * h;
-        const double dB = B - b;
-        const double d = std::sqrt((dR * dR + dG * dG) + dB * dB);
+        const double dR = weighted.red[j] - rw;
+        const double dG = weighted.green[j] - gh;
+        const double dB = weighted.blue[j] - b;
+        const double square = (dR * dR + dG * dG) + dB * dB;
+        if (!(square < bestSquare)) continue;
+        const double d = std::sqrt(square);
         if (d < best) {
             best = d;
+            bestSquare = square;
             result = j;
         }
     }
     return result;
 }
 
+}  // namespace
+
+std::int32_t FindNearestColour(const RgbPalette& darkForces, const RgbPalette& jediKnight,
+                               double weight, int darkForcesIndex) {
+    WeightedPalette weighted;
+    Weigh(jediKnight, weight, weighted);
+    return Nearest(weighted, darkForces[darkForcesIndex], weight);
+}
+
 ConversionTable BuildConversionTable(const RgbPalette& darkForces, const RgbPalette& jediKnight,
                                      double weight) {
+    WeightedPalette weighted;
+    Weigh(jediKnight, weight, weighted);
     ConversionTable table{};
-    for (int i = 0; i < 256; ++i) table[i] = FindNearestColour(darkForces, jediKnight, weight, i);
+    for (int i = 0; i < 256; ++i) table[i] = Nearest(weighted, darkForces[i], weight);
     return table;
 }
 
@@ -43,12 +81,64 @@ RgbPalette PaletteFromBytes(const std::uint8_t (&bytes)[768]) {
     return palette;
 }
 
+namespace {
+
+// The table applied to two pixels at once: entry v is the pair of bytes v
+// (as it lies in memory) with each byte replaced through the conversion
+// table. 128 KiB, so it is built once for each conversion table, not once per
+// image: a run re-maps every image through the same table.
+class PairTable {
+public:
+    const std::uint16_t* For(const ConversionTable& table) {
+        if (!m_valid || m_table != table) {
+            std::uint8_t low[256];
+            for (int i = 0; i < 256; ++i) low[i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+            for (int a = 0; a < 256; ++a) {
+                for (int b = 0; b < 256; ++b) {
+                    const std::uint8_t in[2] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+                    const std::uint8_t out[2] = {low[a], low[b]};
+                    std::uint16_t key, value;
+                    std::memcpy(&key, in, 2);
+                    std::memcpy(&value, out, 2);
+                    m_pairs[key] = value;
+                }
+            }
+            m_table = table;
+            m_valid = true;
+        }
+        return m_pairs.data();
+    }
+
+private:
+    bool m_valid = false;
+    ConversionTable m_table{};
+    std::array<std::uint16_t, 65536> m_pairs{};
+};
+
+}  // namespace
+
 void CBmImage::RemapColours(const ConversionTable& table) {
+    // Only the low 8 bits of an entry reach a pixel. Eight pixels are loaded
+    // at once and go through the pair table in four look-ups; a 16-bit field
+    // of the word is always two neighbouring bytes, whatever the byte order.
+    static thread_local std::unique_ptr<PairTable> pairTable;
+    if (!pairTable) pairTable = std::make_unique<PairTable>();
+    const std::uint16_t* pairs = pairTable->For(table);
     for (const auto& cell : m_cells) {
         const std::int32_t count = std::int32_t{cell->m_nWidth} * std::int32_t{cell->m_nHeight};
         if (count <= 0) continue;
         std::uint8_t* pixels = cell->m_pPixels.get();
-        for (std::int32_t i = 0; i < count; ++i)
-            pixels[i] = static_cast<std::uint8_t>(table[pixels[i]] & 0xFF);
+        const std::size_t n = static_cast<std::size_t>(count);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, pixels + i, 8);
+            const std::uint64_t mapped = std::uint64_t{pairs[word & 0xFFFF]} |
+                                         std::uint64_t{pairs[(word >> 16) & 0xFFFF]} << 16 |
+                                         std::uint64_t{pairs[(word >> 32) & 0xFFFF]} << 32 |
+                                         std::uint64_t{pairs[word >> 48]} << 48;
+            std::memcpy(pixels + i, &mapped, 8);
+        }
+        for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(table[pixels[i]] & 0xFF);
     }
 }

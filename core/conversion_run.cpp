@@ -33,7 +33,7 @@ void ConvertFile(const ConversionSettings& settings, const std::string& name,
     observer.ShowStatus("Loading " + inputPath + "...");
     image->Load(inputPath);
     const std::string outputPath = MakeOutputName(inputPath, "bm", "mat");
-    image->DrawPreview(viewPalette, observer);
+    if (observer.ShowsPreview()) image->DrawPreview(viewPalette, observer);
     if (settings.convertColours) {
         observer.ShowStatus("Converting Color Information...");
         image->RemapColours(table);

@@ -24,4 +24,8 @@ public:
     virtual void BeginPreview() = 0;
     virtual void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) = 0;
     virtual void EndPreview() = 0;
+
+    // False for a front end without a preview area: the run then draws no
+    // preview at all, which saves a call per pixel of every image.
+    virtual bool ShowsPreview() const { return true; }
 };

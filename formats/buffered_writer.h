@@ -25,12 +25,18 @@ public:
     }
     void WriteUInt32(std::uint32_t value);
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
+    // The bytes in order, as WriteByte would put them: the buffer is filled
+    // to the brim and goes to the file when a further byte is due. What is
+    // left then, if it is at least a buffer's worth, goes straight to the
+    // file in one write, as the reader's long runs come straight from it.
+    void WriteBytes(const std::uint8_t* data, std::size_t count);
 
     // Writes what is buffered, then closes the file.
     void Close();
 
 private:
     void Flush();
+    void WriteToFile(const std::uint8_t* data, std::size_t count);
 
     File& m_file;
     std::uint8_t m_buffer[bufferSize];

@@ -88,8 +88,10 @@ std::unique_ptr<File> Open(const std::string& path, int flags) {
     auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
 
     // A directory opens for reading on POSIX; on Windows the open is refused.
+    // (Opened for writing, a directory already fails with EISDIR.)
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+        RaiseOpenError(EISDIR, path);
     return file;
 }
 
@@ -107,12 +109,16 @@ namespace {
 // names. ".." stays: through a link it does not simply mean "one up".
 std::string WithoutDotSegments(const std::string& path) {
     std::string result;
+    result.reserve(path.size() + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        const std::string segment = path.substr(start, end - start);
-        if (!segment.empty() && segment != ".") result += "/" + segment;
+        const std::size_t length = end - start;
+        if (length > 0 && !(length == 1 && path[start] == '.')) {
+            result += '/';
+            result.append(path, start, length);
+        }
         start = end + 1;
     }
     const bool trailingSeparator = path.size() > 1 && path.back() == '/';

@@ -325,6 +325,71 @@ TEST(BufferedWriter, ContentDoesNotDependOnWhereTheWritesFall) {
     EXPECT_EQ(file.written, expected.Build());
 }
 
+// A run of bytes fills the buffer as single bytes would; what is left once
+// it is full goes out in one write when it is a buffer's worth or more.
+TEST(BufferedWriter, RunsOfBytesFillTheBufferThenGoStraightToTheFile) {
+    const struct {
+        const char* what;
+        std::size_t before;  // single bytes written first
+        std::size_t run;     // then one run of this many bytes
+        std::vector<std::size_t> writesBeforeClose;
+        std::vector<std::size_t> writesAfterClose;
+    } cases[] = {
+        {"a short run stays buffered", 5, 10, {}, {15}},
+        {"a run that fills the buffer exactly", 96, 4000, {}, {4096}},
+        {"a run that overflows by less than a buffer", 4000, 200, {4096}, {4096, 104}},
+        {"a long run after a few bytes", 100, 10000, {4096, 6004}, {4096, 6004}},
+        {"a run into a full buffer", 4096, 1, {4096}, {4096, 1}},
+        {"a long run into an empty buffer", 0, 8192, {4096, 4096}, {4096, 4096}},
+        {"an empty run", 7, 0, {}, {7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFile file;
+        BufferedWriter writer(file);
+        WriteBytes(writer, c.before);
+        Bytes run(c.run);
+        for (std::size_t i = 0; i < c.run; ++i) run[i] = PatternByte(c.before + i);
+        writer.WriteBytes(run.data(), run.size());
+        EXPECT_EQ(file.writeSizes, c.writesBeforeClose);
+        writer.Close();
+        EXPECT_EQ(file.writeSizes, c.writesAfterClose);
+        Bytes expected(c.before + c.run);
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = PatternByte(i);
+        EXPECT_EQ(file.written, expected);
+    }
+}
+
+TEST(BufferedWriter, FailuresOfARunAreThoseOfSingleBytes) {
+    const Bytes run(6000, 0x5A);
+    {
+        SCOPED_TRACE("the buffer's write fails: the run goes no further");
+        MemoryFile file;
+        file.failingWrite = 1;
+        BufferedWriter writer(file);
+        WriteBytes(writer, 10);
+        EXPECT_EQ(FileErrorOf([&] { writer.WriteBytes(run.data(), run.size()); }).kind, FileError::hardIO);
+        EXPECT_EQ(file.writeSizes, std::vector<std::size_t>{4096});
+        writer.Close();
+        EXPECT_EQ(file.writeSizes, std::vector<std::size_t>{4096});
+    }
+    {
+        SCOPED_TRACE("the direct write stores less: disk full with the absolute path");
+        const Bytes longRun(10000, 0x5A);
+        MemoryFile file;
+        file.shortWrite = 2;
+        file.shortStores = 100;
+        BufferedWriter writer(file);
+        WriteBytes(writer, 10);
+        const FileError error = FileErrorOf([&] { writer.WriteBytes(longRun.data(), longRun.size()); });
+        EXPECT_EQ(error.kind, FileError::diskFull);
+        EXPECT_EQ(error.osError, -1);
+        EXPECT_EQ(error.fileName, "C:\\out\\texture.mat");
+        EXPECT_EQ(file.writeSizes, (std::vector<std::size_t>{4096, 5914}));
+        EXPECT_EQ(file.written.size(), 4196u);
+    }
+}
+
 // A failed write drops the bytes that were buffered: they are never offered
 // to the file again, and what is written afterwards goes out on its own.
 TEST(BufferedWriter, FailedWriteDropsTheBufferedBytes) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -205,6 +206,46 @@ TEST(BuildConversionTableTest, MatchesBruteForceOverExactDistances) {
     }
 }
 
+// The distance in double arithmetic, in the order the matching is defined
+// with: a root for every candidate, from +infinity, strict less-than.
+int DoubleReferenceNearest(const RgbPalette& darkForces, const RgbPalette& jediKnight, double w, int index) {
+    const double h = (w + 1) * 0.5;
+    const RgbColour s = darkForces[index];
+    double best = infinity;
+    int result = 0;
+    for (int j = 0; j < 256; ++j) {
+        const RgbColour c = jediKnight[j];
+        const double dR = c.red * w - s.red * w;
+        const double dG = c.green * h - s.green * h;
+        const double dB = double(c.blue) - double(s.blue);
+        const double d = std::sqrt((dR * dR + dG * dG) + dB * dB);
+        if (d < best) {
+            best = d;
+            result = j;
+        }
+    }
+    return result;
+}
+
+// Weights whose distances round, where only the double steps decide: tiny,
+// huge, and ordinary ones that are no multiple of 1/2.
+TEST(BuildConversionTableTest, MatchesTheDoubleFormulaForWeightsThatRound) {
+    const std::pair<RgbPalette, RgbPalette> palettePairs[] = {
+        {CoarsePalette(21), CoarsePalette(22)},
+        {FinePalette(23), FinePalette(24)},
+    };
+    for (std::size_t p = 0; p < sizeof palettePairs / sizeof palettePairs[0]; ++p) {
+        for (const double weight : {0.3, 2.4999999, 7.77, -0.123, 1e-9, 1e-300, 1e150, 1e300}) {
+            SCOPED_TRACE("palette pair " + std::to_string(p) + ", weight " + std::to_string(weight));
+            const ConversionTable table =
+                BuildConversionTable(palettePairs[p].first, palettePairs[p].second, weight);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(table[i], DoubleReferenceNearest(palettePairs[p].first, palettePairs[p].second, weight, i))
+                    << "index " << i;
+        }
+    }
+}
+
 TEST(BuildConversionTableTest, NegativeWeightDiffersFromItsAbsoluteValue) {
     // Red counts |w| times either way, but green counts |(w + 1) / 2| times:
     // 0.25 for -1.5, 1.25 for +1.5. Fine palettes almost surely show it.
@@ -321,6 +362,34 @@ TEST(RemapColoursTest, EachByteIsMappedOnceByItsOwnValue) {
 
     for (const auto& cell : image.m_cells) {
         for (int i = 0; i < 256; ++i) EXPECT_EQ(cell->m_pPixels[i], (i + 1) % 256) << "byte " << i;
+    }
+}
+
+// Images re-mapped one after another through different tables, as two runs
+// with different weights would: each takes the table it is given. Widths 1
+// to 17 put the picture's end at every place in a group of eight bytes; the
+// spare byte after each picture stays.
+TEST(RemapColoursTest, EveryImageUsesTheTableItIsGiven) {
+    ConversionTable plusOne{}, timesThree{};
+    for (int p = 0; p < 256; ++p) {
+        plusOne[p] = (p + 1) % 256;
+        timesThree[p] = 0x100 * p + (p * 3 + 7) % 256;  // high bits never reach a pixel
+    }
+    const ConversionTable* const tables[] = {&plusOne, &timesThree, &plusOne};
+    for (const ConversionTable* table : tables) {
+        for (std::int16_t width = 1; width <= 17; ++width) {
+            SCOPED_TRACE("width " + std::to_string(width) + (table == &plusOne ? ", +1" : ", x3 + 7"));
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) + 1);
+            for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + width);
+            CBmImage image;
+            image.m_cells.push_back(MakeCell(width, 1, pixels));
+            image.RemapColours(*table);
+
+            std::vector<std::uint8_t> expected = pixels;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i)
+                expected[i] = static_cast<std::uint8_t>((*table)[expected[i]] & 0xFF);
+            EXPECT_EQ(PixelsOf(*image.m_cells[0]), expected);
+        }
     }
 }
 

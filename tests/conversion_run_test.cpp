@@ -239,6 +239,33 @@ INSTANTIATE_TEST_SUITE_P(ColourSwitch, ConversionRunSwitchTest, ::testing::Bool(
                              return param.param ? "ColoursConverted" : "IndicesKept";
                          });
 
+// A front end without a preview area is asked for no preview at all; the
+// rest of the run and the files written are the same.
+TEST_F(ConversionRunTest, FrontEndWithoutPreviewGetsNoPreviewCalls) {
+    struct NoPreviewObserver : RecordingObserver {
+        bool ShowsPreview() const override { return false; }
+    };
+    WriteFileBytes(textures / "door.bm", SingleBm(door));
+    WriteFileBytes(textures / "mid.bm", MultipleBm({midFirst, midSecond}));
+    const ConversionSettings settings = Settings(textures.Path(), true);
+    NoPreviewObserver observer;
+    RunConversion(settings, observer);
+
+    std::vector<std::string> expected = PreparationCalls(settings);
+    expected.insert(expected.end(), {"position 0", "stepsize 1", "range 0 2"});
+    for (const char* name : {"door", "mid"}) {
+        expected.push_back("status Loading " + textures.Path() + name + ".bm...");
+        expected.push_back("status Converting Color Information...");
+        expected.push_back("status Writing " + textures.Path() + name + ".mat...");
+        expected.push_back("step");
+    }
+    expected.push_back("position 0");
+    expected.push_back("status Done.");
+    EXPECT_EQ(observer.calls, expected);
+    EXPECT_EQ(ReadFileBytes(textures / "door.mat"), ExpectedMat({door}, Remapped));
+    EXPECT_EQ(ReadFileBytes(textures / "mid.mat"), ExpectedMat({midFirst, midSecond}, Remapped));
+}
+
 TEST_F(ConversionRunTest, SecondRunOverTheSameDirectoryReplacesEachMatOnce) {
     WriteFileBytes(textures / "door.bm", SingleBm(door));
     WriteFileBytes(textures / "WALL.BM", SingleBm(wall));

@@ -161,6 +161,26 @@ TEST_F(MatWriter, Picture64x64WithFourLevels) {
     EXPECT_EQ(Int32At(file, 136), 4);
 }
 
+// Level 0 goes in blocks of 8 x 8 bytes, reduced levels from a copy in rows,
+// and pictures above 2 MiB in bands of about 256 KiB: sizes that are and are
+// not multiples of 8, narrower and shorter than a block, just below and above
+// 2 MiB, and large ones with several bands and a short last one.
+TEST_F(MatWriter, EverySizeOfBlockAndBandGivesTheSameRows) {
+    const auto scrambled = [](int x, int y) -> std::uint8_t {
+        return static_cast<std::uint8_t>(x * 31 + y * 17 + ((x * y) >> 3));
+    };
+    const struct {
+        std::int16_t width;
+        std::int16_t height;
+    } sizes[] = {{8, 8},      {9, 17},      {23, 7},     {7, 23},    {64, 64},     {2000, 300},
+                 {4100, 9},   {3, 5000},    {2048, 1024}, {2048, 1025}, {2100, 1001}, {70, 32000}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<Picture> pictures = {{size.width, size.height, scrambled}};
+        EXPECT_EQ(Write(*MakeImage(pictures), 4), ExpectedMat(pictures, 4));
+    }
+}
+
 // Stored bytes a, b, c, d: column 0 bottom a, top b; column 1 bottom c, top d.
 // Level 0 is in rows from the top: b d, then a c. Level 1 is the top-left b.
 TEST_F(MatWriter, TwoByTwoIsReorderedIntoRowsFromTheTop) {

@@ -1,0 +1,152 @@
+// The pieces of a conversion, timed one at a time with Google Benchmark:
+// building the conversion table, and loading, re-mapping and writing one
+// square picture of each size. The per-picture figures are per byte of
+// pixels (bytes_per_second), so sizes compare directly.
+//
+//   engine-bench [--benchmark_filter=REGEX] [--benchmark_min_time=SECONDS]
+#include "../tools/sample_files.h"
+#include "../tools/sample_palettes.h"
+#include "../tools/sample_textures.h"
+#include "core/colour_matching.h"
+#include "formats/bm_image.h"
+#include "formats/buffered_writer.h"
+#include "formats/dark_forces_palette.h"
+#include "formats/file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample set's palettes, as a run would have them after loading.
+struct Palettes {
+    RgbPalette darkForces{};
+    RgbPalette jediKnight{};
+    Palettes() {
+        const Palette df = MakeDarkForcesPalette();
+        const Palette jk = MakeJediKnightPalette();
+        for (int i = 0; i < 256; ++i) {
+            darkForces[i] = {ExpandSixBit(df[i].r), ExpandSixBit(df[i].g), ExpandSixBit(df[i].b)};
+            jediKnight[i] = {jk[i].r, jk[i].g, jk[i].b};
+        }
+    }
+};
+
+fs::path ScratchPath(const std::string& name) {
+    return fs::temp_directory_path() / ("vorlix-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// A single BM file of side x side pixels, every byte a different-looking index.
+fs::path WriteSquareBm(int side) {
+    SampleTexture texture;
+    Picture picture(side, side, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) picture.Set(x, y, static_cast<std::uint8_t>((x * 7 + y * 13) ^ (x >> 3)));
+    texture.frames.push_back(picture);
+    const std::vector<std::uint8_t> bytes = EncodeBm(texture);
+    const fs::path path = ScratchPath("square" + std::to_string(side) + ".bm");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::abort();
+    std::fclose(file);
+    return path;
+}
+
+// A file that stores nothing: WriteMatContent without the system's share.
+class DiscardingFile final : public File {
+public:
+    std::size_t Read(std::uint8_t*, std::size_t) override { return 0; }
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+        benchmark::DoNotOptimize(data);
+        return size;
+    }
+    void Close() override {}
+    const std::string& AbsolutePath() const override { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+void SetPixelThroughput(benchmark::State& state, int side) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * side * side);
+}
+
+void BM_BuildConversionTable(benchmark::State& state) {
+    const Palettes palettes;
+    for (auto _ : state) {
+        ConversionTable table = BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_BuildConversionTable)->Unit(benchmark::kMicrosecond);
+
+void BM_Load(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const fs::path path = WriteSquareBm(side);
+    for (auto _ : state) {
+        CBmImage image;
+        image.Load(path.string());
+        benchmark::DoNotOptimize(image.m_cells.front()->m_pPixels.get());
+    }
+    SetPixelThroughput(state, side);
+    fs::remove(path);
+}
+BENCHMARK(BM_Load)->Arg(64)->Arg(256)->Arg(1024);
+
+void BM_RemapColours(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const fs::path path = WriteSquareBm(side);
+    CBmImage image;
+    image.Load(path.string());
+    fs::remove(path);
+    const Palettes palettes;
+    const ConversionTable table = BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5);
+    for (auto _ : state) {
+        image.RemapColours(table);
+        benchmark::ClobberMemory();
+    }
+    SetPixelThroughput(state, side);
+}
+BENCHMARK(BM_RemapColours)->Arg(64)->Arg(256)->Arg(1024);
+
+// The MAT bytes alone, into a writer whose file discards them.
+void BM_WriteMatContent(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto mipmaps = static_cast<std::int32_t>(state.range(1));
+    const fs::path path = WriteSquareBm(side);
+    CBmImage image;
+    image.Load(path.string());
+    fs::remove(path);
+    DiscardingFile file;
+    for (auto _ : state) {
+        BufferedWriter writer(file);
+        image.WriteMatContent(writer, mipmaps);
+        writer.Close();
+    }
+    SetPixelThroughput(state, side);
+}
+BENCHMARK(BM_WriteMatContent)->ArgsProduct({{64, 256, 1024}, {1, 4}});
+
+// The whole WriteMat, file creation and system writes included.
+void BM_WriteMat(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto mipmaps = static_cast<std::int32_t>(state.range(1));
+    const fs::path input = WriteSquareBm(side);
+    CBmImage image;
+    image.Load(input.string());
+    fs::remove(input);
+    const fs::path output = ScratchPath("out.mat");
+    for (auto _ : state) image.WriteMat(output.string(), mipmaps);
+    SetPixelThroughput(state, side);
+    fs::remove(output);
+}
+BENCHMARK(BM_WriteMat)->ArgsProduct({{64, 256, 1024}, {1, 4}});
+
+}  // namespace
+
+BENCHMARK_MAIN();
