@@ -53,17 +53,15 @@ public:
 
     const std::string& AbsolutePath() const override { return m_absolutePath; }
 
-    // The size of a regular file less what has been read; the position is
-    // counted here rather than asked for, so nothing ever moves it. A size of
-    // 0 tells nothing: files under /proc and /sys show it and still hold bytes.
+    // The size of a regular file, taken when it was opened for reading, less
+    // what has been read; the position is counted here rather than asked for,
+    // so nothing ever moves it.
     std::uint64_t RemainingBytes() const override {
-        struct stat status {};
-        if (m_descriptor < 0 || ::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size <= 0)
-            return unknownSize;
-        const auto size = static_cast<std::uint64_t>(status.st_size);
-        return size > m_bytesRead ? size - m_bytesRead : 0;
+        if (m_descriptor < 0 || m_size == unknownSize) return unknownSize;
+        return m_size > m_bytesRead ? m_size - m_bytesRead : 0;
     }
+
+    void SetSize(std::uint64_t size) { m_size = size; }
 
 private:
     [[noreturn]] static void Raise(int error, const std::string& fileName) {
@@ -73,6 +71,7 @@ private:
     int m_descriptor;
     std::string m_absolutePath;
     std::uint64_t m_bytesRead = 0;
+    std::uint64_t m_size = unknownSize;
 };
 
 [[noreturn]] void RaiseOpenError(int error, const std::string& path) {
@@ -88,10 +87,15 @@ std::unique_ptr<File> Open(const std::string& path, int flags) {
     auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
 
     // A directory opens for reading on POSIX; on Windows the open is refused.
-    // (Opened for writing, a directory already fails with EISDIR.)
+    // (Opened for writing, a directory already fails with EISDIR.) The same
+    // look tells a reader's size. A size of 0 tells nothing: files under /proc
+    // and /sys show it and still hold bytes.
     struct stat status {};
-    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
-        RaiseOpenError(EISDIR, path);
+    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+        if (S_ISREG(status.st_mode) && status.st_size > 0)
+            file->SetSize(static_cast<std::uint64_t>(status.st_size));
+    }
     return file;
 }
 

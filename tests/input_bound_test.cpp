@@ -186,67 +186,82 @@ private:
     int m_failingCall;
 };
 
-// The MAT of one 100 x 100 picture with one level whose pixel of column x and
-// row y from the top is (x + 3y) mod 256: 10140 bytes, built from the layout.
-Bytes ExpectedMat() {
+// The MAT of one side x side picture with one level whose pixel of column x
+// and row y from the top is (x + 3y) mod 256, built from the layout.
+Bytes ExpectedMat(int side) {
     ByteBuilder mat;
     mat.Text("MAT ").I32(50).I32(2).I32(1).I32(1).I32(0).I32(8);
     for (int i = 0; i < 12; ++i) mat.I32(0);
     mat.I32(8).I32(0).U32(0x3F800000).U32(0x3F800000).U32(0x3F800000).U32(0x3F800000);
     mat.I32(0).I32(0).U32(0xBFF78482).I32(0);
-    mat.I32(100).I32(100).I32(0).I32(0).I32(0).I32(1);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) mat.U8(static_cast<std::uint8_t>(x + 3 * y));
+    mat.I32(side).I32(side).I32(0).I32(0).I32(0).I32(1);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) mat.U8(static_cast<std::uint8_t>(x + 3 * y));
     return mat.Build();
 }
 
-// A failed write drops what was buffered: the file keeps exactly the buffers
-// written before the failure, nothing is offered to the file again, and a
-// later Close writes nothing more. The MAT takes three writes of 4096, 4096
-// and 1948 bytes, the last at the close.
-TEST(WriteFaults, AFailedWriteLeavesTheEarlierBuffersAndNothingElse) {
-    Bytes pixels(10000);
-    for (int x = 0; x < 100; ++x)
-        for (int y = 0; y < 100; ++y)  // columns from the left, each bottom-up
-            pixels[static_cast<std::size_t>(100 * (x + 1) - y - 1)] = static_cast<std::uint8_t>(x + 3 * y);
-    CBmImage image;
-    image.m_cells.push_back(MakeCell(100, 100, pixels));
-    const Bytes expected = ExpectedMat();
-    ASSERT_EQ(expected.size(), 10140u);
+void AddPictureOfSide(CBmImage& image, int side) {
+    Bytes pixels(static_cast<std::size_t>(side * side));
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)  // columns from the left, each bottom-up
+            pixels[static_cast<std::size_t>(side * (x + 1) - y - 1)] = static_cast<std::uint8_t>(x + 3 * y);
+    image.m_cells.push_back(MakeCell(side, side, pixels));
+}
 
-    TempDirectory folder;
-    const std::string path = folder / "wall.mat";
-    const struct {
-        int failingCall;
-        std::vector<std::size_t> writeSizes;
-    } cases[] = {
-        {0, {4096, 4096, 1948}},  // no failure: the whole file
-        {1, {4096}},
-        {2, {4096, 4096}},
-        {3, {4096, 4096, 1948}},  // the write at the close
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("failing write " + std::to_string(c.failingCall));
+// A failed write drops what was buffered: the file keeps exactly what the
+// writes before the failing one stored, nothing is offered to the file again,
+// and a later Close writes nothing more. How the writer cuts the file into
+// writes is its own affair, so the clean run tells the calls to fail: a
+// 100 x 100 picture (10140 bytes) takes several, a 30 x 30 one (1040 bytes)
+// a single write at the close.
+TEST(WriteFaults, AFailedWriteLeavesTheEarlierWritesAndNothingElse) {
+    for (const int side : {100, 30}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        CBmImage image;
+        AddPictureOfSide(image, side);
+        const Bytes expected = ExpectedMat(side);
+        TempDirectory folder;
+        const std::string path = folder / "wall.mat";
+
+        std::vector<std::size_t> cleanSizes;
         {
-            FailingWriteFile file(OpenForWriting(path), c.failingCall);
+            FailingWriteFile file(OpenForWriting(path), 0);
             BufferedWriter writer(file);
-            try {
-                image.WriteMatContent(writer, 1);
-                writer.Close();
-                EXPECT_EQ(c.failingCall, 0) << "the failed write was not reported";
-            } catch (const FileError& error) {
-                EXPECT_NE(c.failingCall, 0);
-                EXPECT_EQ(error.kind, FileError::hardIO);
-                EXPECT_EQ(error.fileName, MakeAbsolutePath(path));
-                // Closing after the failure offers nothing of the dropped bytes.
-                writer.Close();
+            image.WriteMatContent(writer, 1);
+            const std::size_t callsBeforeClose = file.writeSizes.size();
+            writer.Close();
+            cleanSizes = file.writeSizes;
+            if (side == 30) {
+                ASSERT_EQ(callsBeforeClose, 0u) << "a small file goes out at the close";
             }
-            EXPECT_EQ(file.writeSizes, c.writeSizes);
-            EXPECT_EQ(file.closeCalls, 1);
         }
-        const std::size_t kept = c.failingCall == 0 ? expected.size()
-                                                    : static_cast<std::size_t>(c.failingCall - 1) * 4096;
-        EXPECT_EQ(ReadFileBytes(path), Bytes(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept)));
+        ASSERT_EQ(ReadFileBytes(path), expected);
+        ASSERT_GE(cleanSizes.size(), side == 100 ? 2u : 1u);
+
+        for (std::size_t failing = 1; failing <= cleanSizes.size(); ++failing) {
+            SCOPED_TRACE("failing write " + std::to_string(failing));
+            {
+                FailingWriteFile file(OpenForWriting(path), static_cast<int>(failing));
+                BufferedWriter writer(file);
+                try {
+                    image.WriteMatContent(writer, 1);
+                    writer.Close();
+                    ADD_FAILURE() << "the failed write was not reported";
+                } catch (const FileError& error) {
+                    EXPECT_EQ(error.kind, FileError::hardIO);
+                    EXPECT_EQ(error.fileName, MakeAbsolutePath(path));
+                    // Closing after the failure offers nothing of the dropped bytes.
+                    writer.Close();
+                }
+                const std::vector<std::size_t> upToTheFailure(cleanSizes.begin(),
+                                                              cleanSizes.begin() + static_cast<std::ptrdiff_t>(failing));
+                EXPECT_EQ(file.writeSizes, upToTheFailure);
+                EXPECT_EQ(file.closeCalls, 1);
+            }
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i + 1 < failing; ++i) kept += cleanSizes[i];
+            EXPECT_EQ(ReadFileBytes(path), Bytes(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept)));
+        }
     }
 }
 
