@@ -3,6 +3,7 @@
 // status text arrives as a line of its own), on directories of BM, PAL and CMP
 // files built here byte by byte. The MAT files it leaves are compared with
 // bytes laid out in the test from the MAT rules.
+#include "tests/cli_program.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
 
@@ -22,15 +23,6 @@
 namespace {
 
 const std::string programName = "vorlix-cli";
-
-// The C runtime writes text streams; on Windows a line ends in CR LF there.
-#ifdef _WIN32
-const std::string newline = "\r\n";
-#else
-const std::string newline = "\n";
-#endif
-
-std::string CliPath() { return ProgramPathFromBuild(VORLIX_CLI_PATH); }
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;

@@ -2,6 +2,7 @@
 // by byte. The PNG files it writes are decoded with stb_image and their
 // pixels compared with colours worked out here from the palettes and the
 // pixel order of the formats.
+#include "tests/cli_program.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
 
@@ -20,14 +21,6 @@
 #include <stb/stb_image.h>
 
 namespace {
-
-#ifdef _WIN32
-const std::string newline = "\r\n";
-#else
-const std::string newline = "\n";
-#endif
-
-std::string CliPath() { return ProgramPathFromBuild(VORLIX_CLI_PATH); }
 
 struct Rgb {
     int r, g, b;
