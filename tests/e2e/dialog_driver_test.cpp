@@ -487,6 +487,45 @@ TEST_F(VorlixTest, F1ReportsThatNoHelpCanBeLaunched) {
     EXPECT_TRUE(session->Running());
 }
 
+// The file name box of an Explorer-style open dialog (a combo box whose edit
+// takes the typed name) and its file type box.
+constexpr int fileNameBoxId = 0x47C;
+constexpr int fileTypeBoxId = 0x470;
+
+TEST_F(VorlixTest, FileChoosersFillTheirEditOrLeaveItAsItWas) {
+    Start();
+    const std::string palette = inputs / "palette.pal";
+    const std::string formerColormap = session->ItemText(idColormap);
+
+    session->Click(1009);
+    HWND chooser = session->AwaitOwnedWindow("Choose Palette File");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(::GetWindow(chooser, GW_OWNER), session->Dialog());
+    EXPECT_EQ(session->Text(::GetDlgItem(chooser, fileTypeBoxId)), "Dark Forces Palette (*.pal)");
+    session->Send(::GetDlgItem(chooser, fileNameBoxId), WM_SETTEXT, 0,
+                  reinterpret_cast<LPARAM>(palette.c_str()));
+    ::PostMessageA(::GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(session->AwaitClosed(chooser, "the palette chooser"));
+    EXPECT_EQ(session->ItemText(idPalette), palette) << "the chosen file's full path";
+
+    session->Click(1010);
+    chooser = session->AwaitOwnedWindow("Choose Colormap File");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(session->Text(::GetDlgItem(chooser, fileTypeBoxId)), "Jedi Knight CMP (*.cmp)");
+    ::PostMessageA(::GetDlgItem(chooser, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(session->AwaitClosed(chooser, "the colormap chooser"));
+    EXPECT_EQ(session->ItemText(idColormap), formerColormap) << "cancelled: nothing changes";
+
+    // The chosen palette is the one the next run reads.
+    const TempDirectory work;
+    WriteTextures(work);
+    session->Type(idDirectory, work.Path());
+    session->Type(idColormap, inputs / "colormap.cmp");
+    session->Click(idConvert);
+    ASSERT_TRUE(session->AwaitStatus("Done."));
+    ExpectMats(work, EngineMats(inputs, true, 1, 2.5));
+}
+
 // The top-level window of the program whose class is cls, or null.
 HWND FindProgramWindowOfClass(const DialogSession& session, const char* cls) {
     DWORD processId = 0;
