@@ -123,32 +123,6 @@ Bytes MultipleBm(const std::vector<Picture>& pictures) {
 
 // --- Expected output ---------------------------------------------------------
 
-struct Texture {
-    std::int32_t width;
-    std::int32_t height;
-    std::int32_t mipmapCount;
-    Bytes levels;  // every level's rows, top row first, back to back
-};
-
-// MAT: 76-byte header, one 40-byte record per texture, then per texture a
-// 24-byte head and its levels.
-Bytes MatFile(const std::vector<Texture>& textures) {
-    const auto count = static_cast<std::int32_t>(textures.size());
-    ByteBuilder mat;
-    mat.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
-    for (int i = 0; i < 12; ++i) mat.I32(0);
-    for (std::int32_t k = 0; k < count; ++k) {
-        mat.I32(8).I32(0);
-        for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);  // 1.0f
-        mat.I32(0).I32(0).U32(0xBFF78482).I32(k);
-    }
-    for (const Texture& texture : textures) {
-        mat.I32(texture.width).I32(texture.height).I32(0).I32(0).I32(0).I32(texture.mipmapCount);
-        mat.Append(texture.levels);
-    }
-    return mat.Build();
-}
-
 Bytes Mapped(const Bytes& bytes, std::uint8_t (*map)(std::uint8_t)) {
     Bytes result;
     for (const std::uint8_t p : bytes) result.push_back(map == nullptr ? p : map(p));
@@ -232,9 +206,9 @@ TEST_F(CliTest, ConvertsEveryBmFileInListingOrderAndPrintsEveryStatus) {
     expected.push_back("Done.");
     EXPECT_EQ(result.standardOutput, Lines(expected));
 
-    EXPECT_EQ(ReadFileBytes(work / "A.mat"), MatFile({{2, 2, 1, {0x1F, 0xFF, 0x0F, 0x2F}}}));
-    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFile({{4, 2, 1, Mapped(wideLevel0, Shifted)}}));
-    EXPECT_EQ(ReadFileBytes(work / "C.mat"), MatFile({{2, 1, 1, {0x40, 0x41}}, {1, 1, 1, {0x7F}}}));
+    EXPECT_EQ(ReadFileBytes(work / "A.mat"), MatFileBytes({{2, 2, 1, {0x1F, 0xFF, 0x0F, 0x2F}}}));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, Mapped(wideLevel0, Shifted)}}));
+    EXPECT_EQ(ReadFileBytes(work / "C.mat"), MatFileBytes({{2, 1, 1, {0x40, 0x41}}, {1, 1, 1, {0x7F}}}));
     EXPECT_FALSE(FileExists(work / "readme.mat"));
 }
 
@@ -270,7 +244,7 @@ TEST_P(CliOptionTest, ReachesTheWrittenTexture) {
         const Bytes level1 = Mapped(wideLevel1, option.map);
         levels.insert(levels.end(), level1.begin(), level1.end());
     }
-    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFile({{4, 2, option.mipmapCount, levels}}));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, option.mipmapCount, levels}}));
 }
 
 // Level 2 of a 4 x 2 picture is 1 x 0 and every later one is empty too, so
@@ -294,7 +268,7 @@ TEST_F(CliTest, QuietPrintsNothingButStillConvertsAndStillReportsErrors) {
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.standardOutput, "");
     EXPECT_EQ(quiet.standardError, "");
-    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFile({{4, 2, 1, Mapped(wideLevel0, Shifted)}}));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, Mapped(wideLevel0, Shifted)}}));
 
     const std::string missing = inputs / "missing.pal";
     const ProcessResult failed =
@@ -421,7 +395,7 @@ TEST_F(CliTest, RelativeDirectoryIsMadeAbsoluteWithItsSeparator) {
     Append(expected, FileLines(absolute, "b.bm", false));
     expected.push_back("Done.");
     EXPECT_EQ(result.standardOutput, Lines(expected));
-    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFile({{4, 2, 1, wideLevel0}}));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
 }
 
 TEST_F(CliTest, PercentSequencesInFileNamesAreShownLiterally) {
@@ -437,8 +411,8 @@ TEST_F(CliTest, PercentSequencesInFileNamesAreShownLiterally) {
     Append(expected, FileLines(work.Path(), "100%1.bm", false));
     expected.push_back("Done.");
     EXPECT_EQ(result.standardOutput, Lines(expected));
-    EXPECT_EQ(ReadFileBytes(work / "%s.mat"), MatFile({{2, 2, 1, {2, 4, 1, 3}}}));
-    EXPECT_EQ(ReadFileBytes(work / "100%1.mat"), MatFile({{2, 2, 1, {6, 8, 5, 7}}}));
+    EXPECT_EQ(ReadFileBytes(work / "%s.mat"), MatFileBytes({{2, 2, 1, {2, 4, 1, 3}}}));
+    EXPECT_EQ(ReadFileBytes(work / "100%1.mat"), MatFileBytes({{2, 2, 1, {6, 8, 5, 7}}}));
 }
 
 TEST_F(CliTest, DirectoryWithBlanksInItsNameIsConverted) {
@@ -453,7 +427,7 @@ TEST_F(CliTest, DirectoryWithBlanksInItsNameIsConverted) {
     EXPECT_NE(result.standardOutput.find("Loading " + directory + "b.bm..." + newline),
               std::string::npos)
         << result.standardOutput;
-    EXPECT_EQ(ReadFileBytes(directory + "b.mat"), MatFile({{4, 2, 1, wideLevel0}}));
+    EXPECT_EQ(ReadFileBytes(directory + "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
 }
 
 // The program echoes a directory it cannot use, so it shows whether an

@@ -77,6 +77,23 @@ Bytes PixelsOf(const CImageCell& cell) {
     return Bytes(cell.m_pPixels.get(), cell.m_pPixels.get() + cell.PixelCount());
 }
 
+Bytes MatFileBytes(const std::vector<MatTextureBytes>& textures) {
+    const auto count = static_cast<std::int32_t>(textures.size());
+    ByteBuilder mat;
+    mat.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
+    for (int i = 0; i < 12; ++i) mat.I32(0);
+    for (std::int32_t k = 0; k < count; ++k) {
+        mat.I32(8).I32(0);
+        for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);  // 1.0f
+        mat.I32(0).I32(0).U32(0xBFF78482).I32(k);
+    }
+    for (const MatTextureBytes& texture : textures) {
+        mat.I32(texture.width).I32(texture.height).I32(0).I32(0).I32(0).I32(texture.mipmapCount);
+        mat.Append(texture.levels);
+    }
+    return mat.Build();
+}
+
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot create " + path);

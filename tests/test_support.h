@@ -49,6 +49,18 @@ std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, co
 // Every byte a cell holds, in storage order.
 Bytes PixelsOf(const CImageCell& cell);
 
+// One texture of a MAT file as the file lays it out.
+struct MatTextureBytes {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t mipmapCount;
+    Bytes levels;  // every level's rows, top row first, back to back
+};
+
+// A MAT file of these textures: the 76-byte header, one 40-byte record per
+// texture, then per texture a 24-byte head and its levels.
+Bytes MatFileBytes(const std::vector<MatTextureBytes>& textures);
+
 // A fresh directory under the system's temporary folder, removed with its
 // contents (whatever their permissions) when the object goes.
 class TempDirectory {

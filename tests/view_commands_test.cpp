@@ -107,24 +107,6 @@ Bytes MultipleBm(const std::vector<Frame>& frames) {
     return bm.Build();
 }
 
-// A MAT file; each texture's levels are given as rows from the top, back to back.
-struct Texture {
-    std::int32_t width, height, mipmapCount;
-    Bytes levels;
-};
-Bytes Mat(const std::vector<Texture>& textures) {
-    const auto count = static_cast<std::int32_t>(textures.size());
-    ByteBuilder mat;
-    mat.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
-    for (int i = 0; i < 12; ++i) mat.I32(0);
-    for (std::int32_t k = 0; k < count; ++k) {
-        mat.I32(8).I32(0);
-        for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);
-        mat.I32(0).I32(0).U32(0xBFF78482).I32(k);
-    }
-    for (const Texture& t : textures) mat.I32(t.width).I32(t.height).I32(0).I32(0).I32(0).I32(t.mipmapCount).Append(t.levels);
-    return mat.Build();
-}
 
 // 3 x 2, stored columns (bottom, top): (1, 2), (3, 4), (5, 6). Upright, the
 // top row is 2 4 6 and the bottom row 1 3 5: turned or mirrored, it differs.
@@ -196,7 +178,7 @@ TEST_F(ViewCommands, PngOfAMultipleBmHasEveryFrame) {
 
 TEST_F(ViewCommands, PngOfAMatUsesTheColormapAndCanShowEveryLevel) {
     // 3 x 2 in rows from the top, then level 1 (1 x 1), then an empty level 2.
-    WriteFileBytes(work / "wall.mat", Mat({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}));
+    WriteFileBytes(work / "wall.mat", MatFileBytes({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}));
 
     const ProcessResult plain = Run(Command("png", {work / "wall.mat"}));
     ASSERT_EQ(plain.exitCode, 0) << plain.standardError;
@@ -249,10 +231,10 @@ protected:
         // SAME: its MAT holds the same indices, and colormap entries below 254
         // are the palette's colours, so nothing changed.
         WriteFileBytes(work / "SAME.BM", SingleBm(4, 2, {0, 5, 10, 20, 30, 40, 50, 60}));
-        WriteFileBytes(work / "SAME.mat", Mat({{4, 2, 1, {5, 20, 40, 60, 0, 10, 30, 50}}}));
+        WriteFileBytes(work / "SAME.mat", MatFileBytes({{4, 2, 1, {5, 20, 40, 60, 0, 10, 30, 50}}}));
         // DIFF: (0, 0) is index 0 and (1, 0) index 21 before, 255 and 254 after.
         WriteFileBytes(work / "DIFF.BM", SingleBm(2, 1, {0, 21}));
-        WriteFileBytes(work / "DIFF.mat", Mat({{2, 1, 1, {255, 254}}}));
+        WriteFileBytes(work / "DIFF.mat", MatFileBytes({{2, 1, 1, {255, 254}}}));
         // LONE has no MAT.
         WriteFileBytes(work / "LONE.BM", SingleBm(1, 1, {7}));
     }
@@ -330,9 +312,9 @@ TEST_F(SheetTest, FindingsAndFailures) {
         std::string line;
     };
     const Case cases[] = {
-        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), Mat({{2, 1, 1, {1, 2}}}), "BIG.BM: size differs"},
-        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), Mat({{1, 1, 0, {}}}), "FLAT.BM: no level 0"},
-        {"too few textures", "TWO.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}), Mat({{1, 1, 1, {1}}}),
+        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), MatFileBytes({{2, 1, 1, {1, 2}}}), "BIG.BM: size differs"},
+        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), MatFileBytes({{1, 1, 0, {}}}), "FLAT.BM: no level 0"},
+        {"too few textures", "TWO.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}), MatFileBytes({{1, 1, 1, {1}}}),
          "TWO.BM:1: no texture 1"},
         {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "BAD.BM: MAT unreadable"},
         {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "CUT.BM: BM unreadable"},
@@ -356,7 +338,7 @@ TEST_F(SheetTest, FindingsAndFailures) {
     const TempDirectory mixed;
     WriteFileBytes(mixed / "A.BM", SingleBm(0, 4, {}));
     WriteFileBytes(mixed / "B.BM", SingleBm(1, 1, {3}));
-    WriteFileBytes(mixed / "B.mat", Mat({{1, 1, 1, {3}}}));
+    WriteFileBytes(mixed / "B.mat", MatFileBytes({{1, 1, 1, {3}}}));
     WriteFileBytes(mixed / "C.BM", SingleBm(1, 1, {3}));
     const ProcessResult ordered = Run(Command("sheet", {mixed.Path()}));
     EXPECT_EQ(ordered.exitCode, 0) << ordered.standardError;
@@ -403,11 +385,11 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
           "picture 1 height: 2", "picture 1 dataSize: 2"}},
         {"BM known by its extension", "plain.BM", unsigned_,
          {"kind: BM (by its extension)"}},
-        {"MAT", "wall.mat", Mat({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}),
+        {"MAT", "wall.mat", MatFileBytes({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}),
          {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "records: 1", "bitsPerPixel: 8", "record 0 type: 8",
           "record 0 floats: 1 1 1 1", "record 0 field32: 0xBFF78482", "record 0 index: 0", "texture 0 width: 3",
           "texture 0 mipmaps: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
-        {"MAT named as a BM", "odd.bm", Mat({}), {"kind: MAT (by its signature; its extension says BM)", "records: 0"}},
+        {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "records: 0"}},
         {"PAL", "game.pal", wrappingPal,
          {"size: 768 bytes", "kind: PAL (by its extension)", "largest component: 64",
           "components above 63 (they wrap when scaled): 1", "bytes after the palette: 0"}},
@@ -453,7 +435,7 @@ TEST_F(ViewCommands, InfoReportsDamagedFilesAndGoesOn) {
         {"short PAL", "short.pal", Bytes(767, 1), "An attempt was made to access {} past its end."},
         {"short CMP", "short.cmp", ByteBuilder().Text("CMP ").I32(30).I32(1).Repeat(17216, 0).Build(),
          "An attempt was made to access {} past its end."},
-        {"truncated MAT", "cut.mat", Mat({{2, 2, 1, {1, 2, 3}}}), "An attempt was made to access {} past its end."},
+        {"truncated MAT", "cut.mat", MatFileBytes({{2, 2, 1, {1, 2, 3}}}), "An attempt was made to access {} past its end."},
         {"foreign MAT", "new.mat", ByteBuilder().Text("MAT ").I32(50).I32(2).I32(1).I32(1).I32(0).I32(16).Repeat(48, 0).Build(),
          "{} is not a MAT file of 8-bit textures: it has 16 bits per pixel, not 8."},
         {"unknown kind", "notes.txt", ByteBuilder().Text("hello").Build(),
