@@ -9,9 +9,9 @@
 #include "../tools/sample_textures.h"
 #include "core/colour_matching.h"
 #include "formats/bm_image.h"
-#include "formats/buffered_writer.h"
+#include "io/buffered_writer.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file.h"
+#include "io/file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,18 +2,18 @@
 //
 //   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
 //              [--no-convert] [--quiet] DIRECTORY
-//   vorlix-cli png | sheet | info ...      (see cli/view_commands.h)
+//   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
 // Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
 // usage error.
-#include "cli/cli_platform.h"
+#include "cmdline/console_platform.h"
 #include "cli/terminal_observer.h"
-#include "cli/view_commands.h"
+#include "view/view_commands.h"
 #include "core/conversion_run.h"
 #include "core/version.h"
-#include "formats/exception.h"
-#include "formats/file.h"
-#include "formats/message_table.h"
+#include "io/exception.h"
+#include "io/file.h"
+#include "io/message_table.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "core/conversion_run.h"
 
 #include "core/colour_matching.h"
-#include "core/directory.h"
+#include "io/directory.h"
 #include "core/preview.h"
 #include "core/run_observer.h"
 #include "formats/bm_image.h"

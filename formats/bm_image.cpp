@@ -1,8 +1,8 @@
 #include "formats/bm_image.h"
 
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
-#include "formats/out_of_memory.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
+#include "io/out_of_memory.h"
 
 #include <algorithm>
 #include <new>

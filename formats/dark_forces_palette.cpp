@@ -1,8 +1,8 @@
 #include "formats/dark_forces_palette.h"
 
 #include "formats/bm_image.h"
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
 
 #include <memory>
 

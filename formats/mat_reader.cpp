@@ -1,7 +1,7 @@
 #include "formats/mat_reader.h"
 
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -27,7 +27,7 @@
 // the file holds.
 #pragma once
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstdint>
 #include <string>

@@ -10,8 +10,8 @@
 //                    side of 0 or less holds nothing.
 #include "formats/bm_image.h"
 
-#include "formats/buffered_writer.h"
-#include "formats/file.h"
+#include "io/buffered_writer.h"
+#include "io/file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // holds exactly the sizes its header and blocks announce.
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdint>

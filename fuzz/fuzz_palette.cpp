@@ -4,7 +4,7 @@
 #include "core/palette_types.h"
 #include "formats/bm_image.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstring>

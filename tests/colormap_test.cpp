@@ -1,7 +1,7 @@
 // Jedi Knight CMP files read whole: which lengths are complete for which
 // transparency flag, and that every field is taken as stored.
 #include "formats/colormap.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // FileError's message texts and kind numbers, the mapping from Windows error
 // codes to kinds, and the text of OutOfMemory.
-#include "formats/exception.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/exception.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 
 #include <gtest/gtest.h>
 

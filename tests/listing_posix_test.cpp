@@ -1,6 +1,6 @@
 // The POSIX listing of the BM files in the current directory: which entries
 // count, and their order.
-#include "core/directory.h"
+#include "io/directory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // made the way the dialog makes its hidden one, read from the first item to the
 // last. The attribute cases are read back from the file system first, since
 // Wine keeps some attributes differently from Windows.
-#include "core/directory.h"
+#include "io/directory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

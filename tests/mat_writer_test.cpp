@@ -2,7 +2,7 @@
 // byte for byte with files put together here from the format's rules, and
 // the nearest-neighbour choice of source pixels for the worked sizes.
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/palette_types.h"
 #include "formats/bm_image.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // image's cells pixel by pixel through the observer.
 #include "core/preview.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

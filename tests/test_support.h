@@ -4,7 +4,7 @@
 
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 // back from the executable itself: both dialog templates control by control,
 // the string table against the engine's own texts, the icon and the version.
 #include "core/conversion_settings.h"
-#include "formats/file_error.h"
-#include "formats/message_table.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/message_table.h"
+#include "io/out_of_memory.h"
 #include "tests/process_runner.h"
 #include "ui/command_error.h"
 #include "ui/controls.h"

@@ -1,7 +1,7 @@
 #include "ui/command_error.h"
 
-#include "formats/message_table.h"
-#include "formats/out_of_memory.h"
+#include "io/message_table.h"
+#include "io/out_of_memory.h"
 #include "ui/win_app.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // hands the error here.
 #pragma once
 
-#include "formats/exception.h"
+#include "io/exception.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "ui/converter_dlg.h"
 
 #include "core/conversion_run.h"
-#include "formats/out_of_memory.h"
+#include "io/out_of_memory.h"
 #include "ui/about_dlg.h"
 #include "ui/dialog_values.h"
 #include "ui/resource.h"

@@ -1,6 +1,6 @@
 #include "ui/dialog.h"
 
-#include "formats/out_of_memory.h"
+#include "io/out_of_memory.h"
 #include "ui/command_error.h"
 #include "ui/win_app.h"
 

@@ -1,6 +1,6 @@
 #include "ui/win_app.h"
 
-#include "formats/message_table.h"
+#include "io/message_table.h"
 #include "ui/dialog.h"
 #include "ui/dialog_values.h"
 #include "ui/resource.h"

@@ -1,4 +1,4 @@
-#include "cli/cli_platform.h"
+#include "cmdline/console_platform.h"
 
 #include <io.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "cli/picture.h"
+#include "view/picture.h"
 
-#include "cli/bitmap_font.h"
+#include "view/bitmap_font.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/mat_reader.h"

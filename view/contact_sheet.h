@@ -22,7 +22,7 @@
 // listing order.
 #pragma once
 
-#include "cli/picture.h"
+#include "view/picture.h"
 
 #include <cstdint>
 #include <string>

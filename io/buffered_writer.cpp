@@ -1,6 +1,6 @@
-#include "formats/buffered_writer.h"
+#include "io/buffered_writer.h"
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "cli/file_info.h"
+#include "view/file_info.h"
 
-#include "cli/file_kind.h"
-#include "cli/picture.h"
+#include "view/file_kind.h"
+#include "view/picture.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"

@@ -1,9 +1,9 @@
 // POSIX files: open/read/write/close. POSIX has no mandatory share modes, so
 // "not shared" cannot be enforced here; everything else matches Windows.
-#include "formats/file.h"
+#include "io/file.h"
 
-#include "formats/file_error.h"
-#include "formats/os_error_posix.h"
+#include "io/file_error.h"
+#include "io/os_error_posix.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // OutOfMemory: raised whenever memory cannot be obtained.
 #pragma once
 
-#include "formats/exception.h"
+#include "io/exception.h"
 
 // Every OutOfMemory refers to one process-wide text buffer of 128 characters,
 // filled on first use, so that raising and reporting it needs no allocation.

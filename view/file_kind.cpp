@@ -1,6 +1,6 @@
-#include "cli/file_kind.h"
+#include "view/file_kind.h"
 
-#include "formats/file.h"
+#include "io/file.h"
 
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/palette_types.h"
-#include "formats/exception.h"
+#include "io/exception.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // A writer over a File with a 4096-byte buffer. Values are little-endian.
 #pragma once
 
-#include "formats/file.h"
+#include "io/file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // FileError: raised by every failed file operation.
 #pragma once
 
-#include "formats/exception.h"
+#include "io/exception.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "formats/out_of_memory.h"
+#include "io/out_of_memory.h"
 
-#include "formats/message_table.h"
+#include "io/message_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "cli/contact_sheet.h"
+#include "view/contact_sheet.h"
 
-#include "cli/bitmap_font.h"
+#include "view/bitmap_font.h"
 
 #include <algorithm>
 #include <cmath>

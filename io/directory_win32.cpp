@@ -1,6 +1,6 @@
 // The Windows listing asks a transient, hidden, sorted list box for LB_DIR,
 // so that the names, the attribute filter and the order are the system's own.
-#include "core/directory.h"
+#include "io/directory.h"
 
 #include <windows.h>
 

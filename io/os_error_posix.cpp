@@ -1,4 +1,4 @@
-#include "formats/os_error_posix.h"
+#include "io/os_error_posix.h"
 
 #include <cerrno>
 #include <sys/stat.h>

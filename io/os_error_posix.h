@@ -1,7 +1,7 @@
 // How POSIX error numbers become FileError kinds.
 #pragma once
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <string>
 

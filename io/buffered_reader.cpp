@@ -1,6 +1,6 @@
-#include "formats/buffered_reader.h"
+#include "io/buffered_reader.h"
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "cli/png_file.h"
+#include "view/png_file.h"
 
-#include "cli/picture.h"
-#include "formats/buffered_writer.h"
-#include "formats/file.h"
-#include "formats/out_of_memory.h"
+#include "view/picture.h"
+#include "io/buffered_writer.h"
+#include "io/file.h"
+#include "io/out_of_memory.h"
 
 #include <memory>
 #include <vector>

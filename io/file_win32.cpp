@@ -1,8 +1,8 @@
 // Win32 files: CreateFileA with share mode 0, so that a file held open by
 // another program cannot be opened (a sharing violation).
-#include "formats/file.h"
+#include "io/file.h"
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <windows.h>
 

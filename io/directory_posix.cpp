@@ -1,4 +1,4 @@
-#include "core/directory.h"
+#include "io/directory.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,6 +1,6 @@
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
-#include "formats/message_table.h"
+#include "io/message_table.h"
 
 #include <algorithm>
 #include <cstring>
