@@ -4,9 +4,9 @@
 // pixels (bytes_per_second), so sizes compare directly.
 //
 //   engine-bench [--benchmark_filter=REGEX] [--benchmark_min_time=SECONDS]
-#include "../tools/sample_files.h"
-#include "../tools/sample_palettes.h"
-#include "../tools/sample_textures.h"
+#include "tools/sample_files.h"
+#include "tools/sample_palettes.h"
+#include "tools/sample_textures.h"
 #include "core/colour_matching.h"
 #include "formats/bm_image.h"
 #include "io/buffered_writer.h"

@@ -10,9 +10,9 @@
 // BM of three pictures of 64 x 64 or 64 x 128. The content is noise over broad bands, so that colour
 // matching changes almost every byte. The same COUNT always gives the same
 // bytes, and the first files of a larger corpus equal those of a smaller one.
-#include "../tools/sample_files.h"
-#include "../tools/sample_palettes.h"
-#include "../tools/sample_textures.h"
+#include "tools/sample_files.h"
+#include "tools/sample_palettes.h"
+#include "tools/sample_textures.h"
 
 #include <cerrno>
 #include <cstdint>
