@@ -1,7 +1,7 @@
 #include "view/file_info.h"
 
 #include "view/file_kind.h"
-#include "view/picture.h"
+#include "view/view_error.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
