@@ -11,19 +11,8 @@
 MatFormatError::MatFormatError(std::string path, std::string reason_)
     : FileError(FileError::invalidFile, -1, std::move(path)), reason(std::move(reason_)) {}
 
-std::string MatFormatError::Text() const {
-    std::string text = fileName + " is not a MAT file of 8-bit textures: " + reason + ".";
-    if (text.size() > maxMessageLength) text.resize(maxMessageLength);
-    return text;
-}
-
 bool MatFormatError::GetErrorMessage(char* buffer, std::size_t size) const {
-    if (size == 0) return false;
-    const std::string text = Text();
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return true;
+    return CopyMessageText(fileName + " is not a MAT file of 8-bit textures: " + reason + ".", buffer, size);
 }
 
 std::int32_t MatLevelSide(std::int32_t side, std::int32_t level) {

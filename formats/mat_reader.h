@@ -41,9 +41,9 @@ class MatFormatError : public FileError {
 public:
     MatFormatError(std::string path, std::string reason);
 
-    // "<path> is not a MAT file of 8-bit textures: <reason>."
+    // "<path> is not a MAT file of 8-bit textures: <reason>.", cut to fit;
+    // through FileError too, whose own template it replaces.
     bool GetErrorMessage(char* buffer, std::size_t size) const override;
-    std::string Text() const;
 
     std::string reason;
 };

@@ -241,9 +241,13 @@ TEST_F(MatReader, ForeignFilesAreRefusedWithTheirPathAndReason) {
             EXPECT_EQ(error.osError, -1);
             EXPECT_EQ(error.fileName, m_path);
             EXPECT_EQ(error.reason, c.reason);
-            char message[512];
+            const std::string expected = m_path + " is not a MAT file of 8-bit textures: " + c.reason + ".";
+            char message[messageCapacity];
             ASSERT_TRUE(error.GetErrorMessage(message, sizeof message));
-            EXPECT_EQ(std::string(message), m_path + " is not a MAT file of 8-bit textures: " + c.reason + ".");
+            EXPECT_EQ(std::string(message), expected);
+            // Caught as the FileError it also is, it still gives its own text.
+            const FileError& asFileError = error;
+            EXPECT_EQ(asFileError.MessageText(), expected);
         }
     }
 }

@@ -23,7 +23,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -37,20 +36,13 @@ constexpr std::int32_t levelGap = 2;
 
 // The text of an error about the file at path. The reader's end-of-file
 // error carries no name; here the file is known, so the message names it.
-std::string MessageOf(const CException& error, const std::string& path) {
-    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
-        if (typeid(*fileError) == typeid(FileError) && fileError->fileName.empty()) {
-            FileError named = *fileError;
-            named.fileName = path;
-            return named.MessageText();
-        }
-    }
+std::string MessageOf(CException& error, const std::string& path) {
+    FillInMissingPath(error, path);
     if (const auto* viewError = dynamic_cast<const ViewError*>(&error)) {
         if (viewError->NamesNoFile()) return path + ": " + viewError->Text();
     }
-    char message[512] = {};
-    if (!error.GetErrorMessage(message, sizeof message)) return VORLIX_TEXT_INTERNAL_ERROR;
-    return message;
+    const std::string message = error.MessageText();
+    return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : message;
 }
 
 void ReportError(const std::string& text) {
@@ -63,7 +55,7 @@ bool ForFile(const std::string& path, const std::function<void()>& action) {
     try {
         action();
         return true;
-    } catch (const CException& error) {
+    } catch (CException& error) {
         ReportError(MessageOf(error, path));
     } catch (const std::bad_alloc&) {
         ReportError(VORLIX_TEXT_OUT_OF_MEMORY);
@@ -247,7 +239,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     std::string matProblem;
     try {
         LoadMat(matPath, mat);
-    } catch (const FileError& error) {
+    } catch (FileError& error) {
         if (error.kind == FileError::fileNotFound) {
             matProblem = "no MAT";
         } else {
