@@ -2,6 +2,9 @@
 // that draws nothing), re-map and write as a MAT. Whatever the bytes, the load
 // either succeeds or ends with endOfFile or OutOfMemory, and the MAT written
 // holds exactly the sizes its header and blocks announce.
+#include "core/colour_matching.h"
+#include "core/palette_types.h"
+#include "core/preview.h"
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
 #include "io/file_error.h"
@@ -77,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ViewPalette view{};
     for (std::size_t i = 0; i < view.size(); ++i) view[i] = static_cast<std::uint32_t>(i * 0x010101u);
     NullObserver observer;
-    image->DrawPreview(view, observer);
+    DrawPreview(*image, view, observer);
 
     ConversionTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(255 - i);
-    image->RemapColours(table);
+    RemapColours(*image, table);
 
     // The mipmap count varies with the input, empty and negative counts included.
     const std::int32_t mipmaps = static_cast<std::int32_t>(size % 12) - 2;

@@ -9,6 +9,7 @@
 #include "core/conversion_run.h"
 #include "io/directory.h"
 #include "formats/bm_image.h"
+#include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 #include "io/file.h"
 #include "io/file_error.h"
@@ -257,7 +258,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     }
     for (std::size_t k = 0; k < count; ++k) {
         SheetEntry entry;
-        const bool multiple = image.m_nWidth == 1 && image.m_nHeight != 1;
+        const bool multiple = IsMultiple(image);
         entry.label = multiple ? name + ":" + std::to_string(k) : name;
         const CImageCell& cell = *image.m_cells[k];
         if (IsDrawable(cell.m_nWidth, cell.m_nHeight)) {
