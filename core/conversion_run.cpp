@@ -62,8 +62,11 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
     const ConversionTable table = BuildConversionTable(darkForces, jediKnight, settings.colourWeight);
 
+    // The run enters the directory and leaves the process there: a later run's
+    // relative palette and colormap paths are read from it. A directory that
+    // cannot be entered leaves the current one, which is then listed instead.
     ChangeCurrentDirectory(settings.directory);
-    const std::vector<std::string> names = ListBmFiles();
+    const std::vector<std::string> names = ListBmFiles(currentDirectory);
 
     observer.SetProgressPosition(0);
     observer.SetProgressStep(1);

@@ -331,8 +331,7 @@ int RunSheet(int argc, char** argv) {
     std::vector<SheetEntry> entries;
     const bool written = ForFile(output, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        ChangeCurrentDirectory(directory);
-        for (const std::string& name : ListBmFiles()) AddEntries(directory, name, palettes, entries);
+        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, entries);
         if (entries.empty()) throw ViewError("no BM files in " + directory);
         SortForSheet(entries);
         const SheetLayout layout = LayOutSheet(entries, options.columns, options.maxBox);
