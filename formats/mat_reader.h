@@ -89,10 +89,6 @@ public:
     std::vector<MatTexture> m_textures;
 };
 
-// The width or height of level `level` of a side `side`: side >> level as an
-// arithmetic shift, defined for every level (from 31 on, 0 or -1).
-std::int32_t MatLevelSide(std::int32_t side, std::int32_t level);
-
 // Reads the MAT file at path into mat (which should be fresh). Raises the
 // FileError of a failed open (path as passed), the reader's endOfFile (no
 // name) when the file ends early, and MatFormatError for a file that is not
