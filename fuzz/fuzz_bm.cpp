@@ -16,18 +16,12 @@
 
 namespace {
 
-class NullObserver : public RunObserver {
+// Draws nothing; fails on a pixel outside the preview area.
+class ClipCheckingObserver : public RunObserver {
 public:
-    void ShowStatus(const std::string&) override {}
-    void SetProgressPosition(int) override {}
-    void SetProgressStep(int) override {}
-    void SetProgressRange(std::uint16_t, std::uint16_t) override {}
-    void StepProgress() override {}
-    void BeginPreview() override {}
     void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t) override {
         if (x < 0 || x >= 215 || y < 0 || y >= 181) Fail("preview pixel outside the area");
     }
-    void EndPreview() override {}
 };
 
 std::int32_t At16(const std::uint8_t* data) {
@@ -79,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ViewPalette view{};
     for (std::size_t i = 0; i < view.size(); ++i) view[i] = static_cast<std::uint32_t>(i * 0x010101u);
-    NullObserver observer;
+    ClipCheckingObserver observer;
     DrawPreview(*image, view, observer);
 
     ConversionTable table{};

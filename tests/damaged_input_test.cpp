@@ -23,11 +23,6 @@ namespace {
 
 class CountingObserver : public RunObserver {
 public:
-    void ShowStatus(const std::string&) override {}
-    void SetProgressPosition(int) override {}
-    void SetProgressStep(int) override {}
-    void SetProgressRange(std::uint16_t, std::uint16_t) override {}
-    void StepProgress() override {}
     void BeginPreview() override { ++begins; }
     void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) override {
         EXPECT_TRUE(x >= 0 && x < 215 && y >= 0 && y < 181) << x << "," << y;
