@@ -6,7 +6,6 @@
 #include "io/message_table.h"
 
 #include <new>
-#include <typeinfo>
 
 void AddPaletteOptions(CLI::App& app, PaletteOptions& options) {
     options.palettePath = DefaultPalettePath();
@@ -28,27 +27,20 @@ std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv) {
     return std::nullopt;
 }
 
-std::string MessageOf(const CException& error, const std::string& path) {
-    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
-        if (typeid(*fileError) == typeid(FileError) && fileError->fileName.empty()) {
-            FileError named = *fileError;
-            named.fileName = path;
-            return named.MessageText();
-        }
-    }
+std::string MessageOf(CException& error, const std::string& path) {
+    FillInMissingPath(error, path);
     if (const auto* viewError = dynamic_cast<const ViewError*>(&error)) {
         if (viewError->NamesNoFile()) return path + ": " + viewError->Text();
     }
-    char message[512] = {};
-    if (!error.GetErrorMessage(message, sizeof message)) return VORLIX_TEXT_INTERNAL_ERROR;
-    return message;
+    const std::string message = error.MessageText();
+    return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : message;
 }
 
 bool ForFile(const std::string& path, const std::function<void()>& action) {
     try {
         action();
         return true;
-    } catch (const CException& error) {
+    } catch (CException& error) {
         ReportError(MessageOf(error, path));
     } catch (const std::bad_alloc&) {
         ReportError(VORLIX_TEXT_OUT_OF_MEMORY);

@@ -21,7 +21,7 @@ std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv);
 
 // The text of an error about the file at path. The reader's end-of-file
 // error carries no name; here the file is known, so the message names it.
-std::string MessageOf(const CException& error, const std::string& path);
+std::string MessageOf(CException& error, const std::string& path);
 
 // Runs action for one file; reports its error and returns false when it fails.
 bool ForFile(const std::string& path, const std::function<void()>& action);

@@ -2,7 +2,7 @@
 // pictures and the Jedi Knight palette of a colormap for MAT textures.
 #pragma once
 
-#include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 
 #include <optional>
 #include <string>

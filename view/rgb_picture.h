@@ -3,7 +3,7 @@
 // layout a PNG encoder takes.
 #pragma once
 
-#include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 
 #include <cstdint>
 #include <vector>

@@ -49,7 +49,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     std::string matProblem;
     try {
         LoadMat(matPath, mat);
-    } catch (const FileError& error) {
+    } catch (FileError& error) {
         if (error.kind == FileError::fileNotFound) {
             matProblem = "no MAT";
         } else {
@@ -67,7 +67,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     }
     for (std::size_t k = 0; k < count; ++k) {
         SheetEntry entry;
-        const bool multiple = image.m_nWidth == 1 && image.m_nHeight != 1;
+        const bool multiple = IsMultiple(image);
         entry.label = multiple ? name + ":" + std::to_string(k) : name;
         const CImageCell& cell = *image.m_cells[k];
         if (IsDrawable(cell.m_nWidth, cell.m_nHeight)) {
@@ -142,8 +142,7 @@ int RunSheet(int argc, char** argv) {
     std::vector<SheetEntry> entries;
     const bool written = ForFile(output, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        ChangeCurrentDirectory(directory);
-        for (const std::string& name : ListBmFiles()) AddEntries(directory, name, palettes, entries);
+        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, entries);
         if (entries.empty()) throw ViewError("no BM files in " + directory);
         SortForSheet(entries);
         const SheetLayout layout = LayOutSheet(entries, options.columns, options.maxBox);
