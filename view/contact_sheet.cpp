@@ -1,6 +1,8 @@
 #include "view/contact_sheet.h"
 
 #include "view/bitmap_font.h"
+#include "view/picture_reduction.h"
+#include "view/text_drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 // listing order.
 #pragma once
 
-#include "view/picture.h"
+#include "view/rgb_picture.h"
 
 #include <cstdint>
 #include <string>

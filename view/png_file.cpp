@@ -1,6 +1,6 @@
 #include "view/png_file.h"
 
-#include "view/picture.h"
+#include "view/rgb_picture.h"
 #include "io/buffered_writer.h"
 #include "io/file.h"
 #include "io/out_of_memory.h"
