@@ -107,7 +107,7 @@ void BM_RemapColours(benchmark::State& state) {
     const Palettes palettes;
     const ConversionTable table = BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5);
     for (auto _ : state) {
-        image.RemapColours(table);
+        RemapColours(image, table);
         benchmark::ClobberMemory();
     }
     SetPixelThroughput(state, side);

@@ -86,15 +86,15 @@ TerminalObserver::Mode ChooseMode(bool quiet) {
 // The one place where a run's errors are caught and turned into words.
 int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
     TerminalObserver observer(mode);
-    char message[512] = {};
+    char message[messageCapacity] = {};
     try {
         RunConversion(settings, observer);
         return 0;
     } catch (const CException& error) {
         if (!error.GetErrorMessage(message, sizeof message))
-            std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_INTERNAL_ERROR);
+            CopyMessageText(VORLIX_TEXT_INTERNAL_ERROR, message, sizeof message);
     } catch (const std::bad_alloc&) {
-        std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_OUT_OF_MEMORY);
+        CopyMessageText(VORLIX_TEXT_OUT_OF_MEMORY, message, sizeof message);
     }
     observer.Finish();
     std::fprintf(stderr, "%s: %s\n", programName, message);

@@ -21,3 +21,10 @@ void LoadColormap(const std::string& path, CColormap& colormap) {
     colormap.Serialize(reader);
     reader.Close();
 }
+
+RgbPalette LoadColormapPalette(const std::string& path) {
+    // About 81 KB: kept off the stack, and gone once its palette is copied.
+    const auto colormap = std::make_unique<CColormap>();
+    LoadColormap(path, *colormap);
+    return PaletteFromBytes(colormap->m_palette);
+}

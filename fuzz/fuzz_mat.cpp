@@ -3,6 +3,7 @@
 // agree with itself: as many textures as records, every level of the size
 // its texture and level number give.
 #include "io/file_error.h"
+#include "formats/mat_layout.h"
 #include "formats/mat_reader.h"
 #include "fuzz/fuzz_support.h"
 

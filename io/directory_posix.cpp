@@ -38,12 +38,13 @@ void ChangeCurrentDirectory(const std::string& directory) {
     }
 }
 
-std::vector<std::string> ListBmFiles() {
+std::vector<std::string> ListBmFiles(const std::string& directory) {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
-    if (!directory) return names;
-    const int descriptor = ::dirfd(directory.get());
-    while (const dirent* entry = ::readdir(directory.get())) {
+    const std::unique_ptr<DIR, DirectoryCloser> listed(::opendir(directory.empty() ? "." : directory.c_str()));
+    if (!listed) return names;
+    // Every entry is looked at through the listed directory itself.
+    const int descriptor = ::dirfd(listed.get());
+    while (const dirent* entry = ::readdir(listed.get())) {
         std::string name = entry->d_name;
         if (!HasBmExtension(name)) continue;
         struct stat status {};

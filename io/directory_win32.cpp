@@ -23,6 +23,15 @@ private:
     HWND m_window;
 };
 
+// The LB_DIR pattern for the BM files of directory. LB_DIR puts the bare
+// names into the list box, whatever directory the pattern names.
+std::string BmPattern(const std::string& directory) {
+    if (directory == currentDirectory) return "*.bm";
+    const bool joined = directory.empty() || directory.back() == '\\' || directory.back() == '/' ||
+                        directory.back() == ':';
+    return joined ? directory + "*.bm" : directory + "\\*.bm";
+}
+
 }  // namespace
 
 void ChangeCurrentDirectory(const std::string& directory) {
@@ -30,13 +39,13 @@ void ChangeCurrentDirectory(const std::string& directory) {
     ::SetCurrentDirectoryA(directory.c_str());
 }
 
-std::vector<std::string> ListBmFiles() {
+std::vector<std::string> ListBmFiles(const std::string& directory) {
     std::vector<std::string> names;
     const TransientListBox listBox;
     if (listBox.Handle() == nullptr) return names;
-    char pattern[] = "*.bm";
+    std::string pattern = BmPattern(directory);
     const LRESULT last = ::SendMessageA(listBox.Handle(), LB_DIR, DDL_EXCLUSIVE | DDL_ARCHIVE,
-                                        reinterpret_cast<LPARAM>(pattern));
+                                        reinterpret_cast<LPARAM>(&pattern[0]));
     if (last == LB_ERR || last == LB_ERRSPACE) return names;
     const LRESULT count = ::SendMessageA(listBox.Handle(), LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {

@@ -3,7 +3,6 @@
 #include "io/message_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -32,7 +31,7 @@ const char* FileError::MessageTemplate(Kind kind) {
     return (index >= 0 && index < kindCount) ? templates[index] : templates[generic];
 }
 
-std::string FileError::MessageText() const {
+bool FileError::GetErrorMessage(char* buffer, std::size_t size) const {
     const std::string name = fileName.empty() ? VORLIX_TEXT_UNNAMED_FILE : fileName;
     std::string text;
     // Substitute in one pass so that a name containing "%1" is not expanded again.
@@ -44,17 +43,12 @@ std::string FileError::MessageText() const {
             text += *p;
         }
     }
-    if (text.size() > maxMessageLength) text.resize(maxMessageLength);
-    return text;
+    return CopyMessageText(text, buffer, size);
 }
 
-bool FileError::GetErrorMessage(char* buffer, std::size_t size) const {
-    if (size == 0) return false;
-    const std::string text = MessageText();
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return true;
+void FillInMissingPath(CException& error, const std::string& path) {
+    auto* fileError = dynamic_cast<FileError*>(&error);
+    if (fileError != nullptr && fileError->fileName.empty()) fileError->fileName = path;
 }
 
 namespace {

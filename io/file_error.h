@@ -29,8 +29,6 @@ public:
     };
     static constexpr int kindCount = 15;
 
-    static constexpr std::size_t maxMessageLength = 511;
-
     FileError(Kind kind, std::int32_t osError, std::string fileName);
 
     Kind kind;
@@ -38,14 +36,18 @@ public:
     std::string fileName;  // the path concerned; may be empty
 
     // The kind's template with every "%1" replaced by the file name (or by
-    // "an unnamed file"), cut to 511 characters.
-    std::string MessageText() const;
-
+    // "an unnamed file"), cut to fit.
     bool GetErrorMessage(char* buffer, std::size_t size) const override;
 
     // The message template of a kind, as it stands in the string table.
     static const char* MessageTemplate(Kind kind);
 };
+
+// Gives an error that names no file the path it concerns: a FileError
+// without a file name (the buffered reader's end of data, a failed read)
+// gets path, and keeps its own kind of message. Any other error stays as it
+// is. For a front end that knows which file it was working on.
+void FillInMissingPath(CException& error, const std::string& path);
 
 // Maps a Windows error code to a kind; codes not listed give generic. Pure.
 FileError::Kind KindFromOsError(std::uint32_t windowsError);

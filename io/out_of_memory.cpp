@@ -2,9 +2,6 @@
 
 #include "io/message_table.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 struct OutOfMemoryText {
@@ -15,7 +12,7 @@ struct OutOfMemoryText {
 OutOfMemoryText& SharedText() {
     static OutOfMemoryText shared;
     if (!shared.loaded) {
-        std::strncpy(shared.text, VORLIX_TEXT_OUT_OF_MEMORY, sizeof shared.text - 1);
+        CopyMessageText(VORLIX_TEXT_OUT_OF_MEMORY, shared.text, sizeof shared.text);
         shared.loaded = true;
     }
     return shared;
@@ -27,12 +24,8 @@ const OutOfMemoryText& startupText = SharedText();
 }  // namespace
 
 bool OutOfMemory::GetErrorMessage(char* buffer, std::size_t size) const {
-    if (size == 0) return false;
     const char* text = SharedText().text;
-    const std::size_t length = std::min(std::strlen(text), size - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    return length > 0;
+    return CopyMessageText(text, buffer, size) && buffer[0] != '\0';
 }
 
 void ThrowOutOfMemory() { throw OutOfMemory(); }

@@ -123,6 +123,21 @@ TEST(FileErrorMessage, GetErrorMessageCopiesTheTextAndCutsToTheBuffer) {
     EXPECT_EQ(std::string(buffer.data()), "Disk full while accessing " + std::string(485, 'n'));
 }
 
+TEST(FileErrorMessage, FillInMissingPathNamesOnlyAnUnnamedFileError) {
+    FileError unnamed(FileError::endOfFile, -1, "");
+    FillInMissingPath(unnamed, "C:\\BM\\WALL.BM");
+    EXPECT_EQ(unnamed.fileName, "C:\\BM\\WALL.BM");
+    EXPECT_EQ(unnamed.MessageText(), "An attempt was made to access C:\\BM\\WALL.BM past its end.");
+
+    FileError named(FileError::accessDenied, 5, "a.mat");
+    FillInMissingPath(named, "b.mat");
+    EXPECT_EQ(named.MessageText(), "Access to a.mat was denied.");
+
+    OutOfMemory outOfMemory;
+    FillInMissingPath(outOfMemory, "b.mat");
+    EXPECT_EQ(outOfMemory.MessageText(), "Out of memory.");
+}
+
 // The Windows code table, written out group by group.
 const std::map<FileError::Kind, std::vector<std::uint32_t>> windowsCodes = {
     {FileError::none, {0}},

@@ -74,7 +74,7 @@ void PrintCellFields(FieldPrinter& print, const std::string& prefix, const CImag
 void PrintBm(FieldPrinter& print, const std::string& path) {
     CBmImage image;
     image.Load(path);
-    const bool multiple = image.m_nWidth == 1 && image.m_nHeight != 1;
+    const bool multiple = IsMultiple(image);
     print.Text("layout", multiple ? "multiple (width 1, height not 1)" : "single");
     print.ByteRun("magic", image.m_magic, sizeof image.m_magic, true);
     print.Number("width", image.m_nWidth);
@@ -103,18 +103,14 @@ void PrintColours(FieldPrinter& print, const RgbPalette& stored, const RgbPalett
 }
 
 void PrintPal(FieldPrinter& print, const std::string& path, std::uint64_t size, const InfoOptions& options) {
-    CBmImage holder;
-    holder.LoadPalette(path);
-    RgbPalette stored, scaled;
+    std::uint8_t bytes[768];
+    ReadPaletteBytes(path, bytes);
+    const RgbPalette stored = PaletteFromBytes(bytes);
+    const RgbPalette scaled = ExpandPalette(stored);
     int largest = 0, aboveSixBits = 0;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const std::uint8_t* entry = holder.m_palette + 3 * i;
-        stored[i] = RgbColour{entry[0], entry[1], entry[2]};
-        scaled[i] = RgbColour{ExpandSixBit(entry[0]), ExpandSixBit(entry[1]), ExpandSixBit(entry[2])};
-        for (int c = 0; c < 3; ++c) {
-            if (entry[c] > largest) largest = entry[c];
-            if (entry[c] > 63) ++aboveSixBits;
-        }
+    for (const std::uint8_t component : bytes) {
+        if (component > largest) largest = component;
+        if (component > 63) ++aboveSixBits;
     }
     print.Text("colours", "256, six bits a component (0 to 63)");
     print.Number("largest component", largest);
@@ -137,11 +133,7 @@ void PrintCmp(FieldPrinter& print, const std::string& path, std::uint64_t size, 
     print.Text("transparency table", transparency ? "present, 256 x 256" : "absent");
     print.Number("bytes after the colormap", static_cast<std::int64_t>(size - complete));
     if (options.listColours) {
-        RgbPalette stored;
-        for (std::size_t i = 0; i < stored.size(); ++i)
-            stored[i] = RgbColour{colormap->m_palette[3 * i], colormap->m_palette[3 * i + 1],
-                                  colormap->m_palette[3 * i + 2]};
-        PrintColours(print, stored, nullptr);
+        PrintColours(print, PaletteFromBytes(colormap->m_palette), nullptr);
     }
 }
 

@@ -2,19 +2,10 @@
 
 #include "view/bitmap_font.h"
 #include "formats/bm_image.h"
-#include "formats/colormap.h"
 #include "formats/mat_reader.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 bool ViewError::GetErrorMessage(char* buffer, std::size_t size) const {
-    if (size == 0) return false;
-    const std::size_t length = std::min(m_text.size(), size - 1);
-    std::memcpy(buffer, m_text.data(), length);
-    buffer[length] = '\0';
-    return true;
+    return CopyMessageText(m_text, buffer, size);
 }
 
 bool IsDrawable(std::int32_t width, std::int32_t height) { return width > 0 && height > 0; }
@@ -115,14 +106,4 @@ std::int32_t DrawText(RgbPicture& picture, std::int32_t x, std::int32_t y, const
 
 std::int32_t TextWidth(const std::string& text) {
     return text.empty() ? 0 : static_cast<std::int32_t>(text.size()) * bitmap_font::advance - 1;
-}
-
-RgbPalette LoadColormapPalette(const std::string& path) {
-    const auto colormap = std::make_unique<CColormap>();
-    LoadColormap(path, *colormap);
-    RgbPalette palette;
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = RgbColour{colormap->m_palette[3 * i], colormap->m_palette[3 * i + 1],
-                               colormap->m_palette[3 * i + 2]};
-    return palette;
 }

@@ -3,7 +3,7 @@
 // layout a PNG encoder takes.
 #pragma once
 
-#include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 #include "io/exception.h"
 
 #include <cstdint>
@@ -86,6 +86,3 @@ std::int32_t DrawText(RgbPicture& picture, std::int32_t x, std::int32_t y, const
 
 // Width in pixels of text in the bitmap font (no blank column after the last glyph).
 std::int32_t TextWidth(const std::string& text);
-
-// The Jedi Knight palette of a colormap file, its bytes as stored. Raises FileError.
-RgbPalette LoadColormapPalette(const std::string& path);

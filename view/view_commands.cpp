@@ -9,6 +9,7 @@
 #include "core/conversion_run.h"
 #include "io/directory.h"
 #include "formats/bm_image.h"
+#include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 #include "io/file.h"
 #include "io/file_error.h"
@@ -23,7 +24,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -37,20 +37,13 @@ constexpr std::int32_t levelGap = 2;
 
 // The text of an error about the file at path. The reader's end-of-file
 // error carries no name; here the file is known, so the message names it.
-std::string MessageOf(const CException& error, const std::string& path) {
-    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
-        if (typeid(*fileError) == typeid(FileError) && fileError->fileName.empty()) {
-            FileError named = *fileError;
-            named.fileName = path;
-            return named.MessageText();
-        }
-    }
+std::string MessageOf(CException& error, const std::string& path) {
+    FillInMissingPath(error, path);
     if (const auto* viewError = dynamic_cast<const ViewError*>(&error)) {
         if (viewError->NamesNoFile()) return path + ": " + viewError->Text();
     }
-    char message[512] = {};
-    if (!error.GetErrorMessage(message, sizeof message)) return VORLIX_TEXT_INTERNAL_ERROR;
-    return message;
+    const std::string message = error.MessageText();
+    return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : message;
 }
 
 void ReportError(const std::string& text) {
@@ -63,7 +56,7 @@ bool ForFile(const std::string& path, const std::function<void()>& action) {
     try {
         action();
         return true;
-    } catch (const CException& error) {
+    } catch (CException& error) {
         ReportError(MessageOf(error, path));
     } catch (const std::bad_alloc&) {
         ReportError(VORLIX_TEXT_OUT_OF_MEMORY);
@@ -247,7 +240,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     std::string matProblem;
     try {
         LoadMat(matPath, mat);
-    } catch (const FileError& error) {
+    } catch (FileError& error) {
         if (error.kind == FileError::fileNotFound) {
             matProblem = "no MAT";
         } else {
@@ -265,7 +258,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     }
     for (std::size_t k = 0; k < count; ++k) {
         SheetEntry entry;
-        const bool multiple = image.m_nWidth == 1 && image.m_nHeight != 1;
+        const bool multiple = IsMultiple(image);
         entry.label = multiple ? name + ":" + std::to_string(k) : name;
         const CImageCell& cell = *image.m_cells[k];
         if (IsDrawable(cell.m_nWidth, cell.m_nHeight)) {
@@ -338,8 +331,7 @@ int RunSheet(int argc, char** argv) {
     std::vector<SheetEntry> entries;
     const bool written = ForFile(output, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        ChangeCurrentDirectory(directory);
-        for (const std::string& name : ListBmFiles()) AddEntries(directory, name, palettes, entries);
+        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, entries);
         if (entries.empty()) throw ViewError("no BM files in " + directory);
         SortForSheet(entries);
         const SheetLayout layout = LayOutSheet(entries, options.columns, options.maxBox);
