@@ -2,7 +2,7 @@
 
 #include "io/message_table.h"
 #include "io/out_of_memory.h"
-#include "ui/win_app.h"
+#include "ui/program_module.h"
 
 UINT MessageBoxStyleFor(const CException& error) {
     if (dynamic_cast<const OutOfMemory*>(&error) != nullptr)
