@@ -4,14 +4,14 @@
 // pixels (bytes_per_second), so sizes compare directly.
 //
 //   engine-bench [--benchmark_filter=REGEX] [--benchmark_min_time=SECONDS]
-#include "../tools/sample_files.h"
-#include "../tools/sample_palettes.h"
-#include "../tools/sample_textures.h"
+#include "tools/sample_files.h"
+#include "tools/sample_palettes.h"
+#include "tools/sample_textures.h"
 #include "core/colour_matching.h"
 #include "formats/bm_image.h"
-#include "formats/buffered_writer.h"
+#include "io/buffered_writer.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file.h"
+#include "io/file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +107,7 @@ void BM_RemapColours(benchmark::State& state) {
     const Palettes palettes;
     const ConversionTable table = BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5);
     for (auto _ : state) {
-        image.RemapColours(table);
+        RemapColours(image, table);
         benchmark::ClobberMemory();
     }
     SetPixelThroughput(state, side);

@@ -2,18 +2,19 @@
 //
 //   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
 //              [--no-convert] [--quiet] DIRECTORY
-//   vorlix-cli png | sheet | info ...      (see cli/view_commands.h)
+//   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
 // Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
 // usage error.
-#include "cli/cli_platform.h"
 #include "cli/terminal_observer.h"
-#include "cli/view_commands.h"
+#include "cmdline/console_platform.h"
+#include "cmdline/program_basics.h"
+#include "view/view_commands.h"
 #include "core/conversion_run.h"
 #include "core/version.h"
-#include "formats/exception.h"
-#include "formats/file.h"
-#include "formats/message_table.h"
+#include "io/exception.h"
+#include "io/file.h"
+#include "io/message_table.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,10 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* programName = "vorlix-cli";
-constexpr int exitRunFailed = 1;
-constexpr int exitUsage = 2;
 
 // Decimal digits with an optional sign, so that "010" is ten and "0x10" is refused.
 // Leading zeros are dropped before the conversion, which would read them as octal.
@@ -49,9 +46,8 @@ struct CommandLine {
 };
 
 void DefineOptions(CLI::App& app, CommandLine& line) {
-    const std::string folder = ProgramFolder();
-    line.settings.palettePath = folder + "Standard.pal";
-    line.settings.colormapPath = folder + "Uicolorm.cmp";
+    line.settings.palettePath = DefaultPalettePath();
+    line.settings.colormapPath = DefaultColormapPath();
 
     app.add_option("-p,--palette", line.settings.palettePath, "Dark Forces palette (PAL) file")
         ->capture_default_str();
@@ -72,12 +68,6 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
     app.set_version_flag("--version", std::string(programName) + " " + VORLIX_VERSION_TEXT);
 }
 
-int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
-    std::fprintf(stderr, "%s: %s\n", programName, error.what());
-    std::fprintf(stderr, "Run '%s --help' for usage.\n", app.get_name().c_str());
-    return exitUsage;
-}
-
 TerminalObserver::Mode ChooseMode(bool quiet) {
     if (quiet) return TerminalObserver::Mode::quiet;
     return IsTerminal(stdout) ? TerminalObserver::Mode::progress : TerminalObserver::Mode::lines;
@@ -86,19 +76,19 @@ TerminalObserver::Mode ChooseMode(bool quiet) {
 // The one place where a run's errors are caught and turned into words.
 int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
     TerminalObserver observer(mode);
-    char message[512] = {};
+    char message[messageCapacity] = {};
     try {
         RunConversion(settings, observer);
-        return 0;
+        return exitDone;
     } catch (const CException& error) {
         if (!error.GetErrorMessage(message, sizeof message))
-            std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_INTERNAL_ERROR);
+            CopyMessageText(VORLIX_TEXT_INTERNAL_ERROR, message, sizeof message);
     } catch (const std::bad_alloc&) {
-        std::snprintf(message, sizeof message, "%s", VORLIX_TEXT_OUT_OF_MEMORY);
+        CopyMessageText(VORLIX_TEXT_OUT_OF_MEMORY, message, sizeof message);
     }
     observer.Finish();
-    std::fprintf(stderr, "%s: %s\n", programName, message);
-    return exitRunFailed;
+    ReportError(message);
+    return exitFailed;
 }
 
 }  // namespace
@@ -128,7 +118,7 @@ int main(int argc, char** argv) {
     }
 
     if (!IsDirectory(line.directory)) {
-        std::fprintf(stderr, "%s: not a directory: %s\n", programName, line.directory.c_str());
+        ReportError("not a directory: " + line.directory);
         return exitUsage;
     }
     // Absolute and with its separator, so that every listed name joins onto it.

@@ -29,7 +29,7 @@ if(VORLIX_BUILD_TESTS)
   # vorlix-cli.exe converts a directory there.
   add_test(NAME package_runs_alone
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package_test.sh ${VORLIX_PACKAGE_DIR}
-                   ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_OBJDUMP})
+                   ${PROJECT_SOURCE_DIR}/cmake/wine-run ${CMAKE_OBJDUMP})
   set_tests_properties(package_runs_alone PROPERTIES
     ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix")
 endif()

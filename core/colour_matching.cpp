@@ -75,12 +75,6 @@ ConversionTable BuildConversionTable(const RgbPalette& darkForces, const RgbPale
     return table;
 }
 
-RgbPalette PaletteFromBytes(const std::uint8_t (&bytes)[768]) {
-    RgbPalette palette{};
-    for (int i = 0; i < 256; ++i) palette[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-    return palette;
-}
-
 namespace {
 
 // The table applied to two pixels at once: entry v is the pair of bytes v
@@ -117,14 +111,14 @@ private:
 
 }  // namespace
 
-void CBmImage::RemapColours(const ConversionTable& table) {
+void RemapColours(CBmImage& image, const ConversionTable& table) {
     // Only the low 8 bits of an entry reach a pixel. Eight pixels are loaded
     // at once and go through the pair table in four look-ups; a 16-bit field
     // of the word is always two neighbouring bytes, whatever the byte order.
     static thread_local std::unique_ptr<PairTable> pairTable;
     if (!pairTable) pairTable = std::make_unique<PairTable>();
     const std::uint16_t* pairs = pairTable->For(table);
-    for (const auto& cell : m_cells) {
+    for (const auto& cell : image.m_cells) {
         const std::int32_t count = std::int32_t{cell->m_nWidth} * std::int32_t{cell->m_nHeight};
         if (count <= 0) continue;
         std::uint8_t* pixels = cell->m_pPixels.get();

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 
 #include <cstdint>
+
+class CBmImage;
 
 // The Jedi Knight index nearest to Dark Forces colour darkForcesIndex under
 // the weighted distance: red differences count `weight` times, green
@@ -16,5 +19,6 @@ std::int32_t FindNearestColour(const RgbPalette& darkForces, const RgbPalette& j
 ConversionTable BuildConversionTable(const RgbPalette& darkForces, const RgbPalette& jediKnight,
                                      double weight);
 
-// The Jedi Knight palette held in a colormap's 768 palette bytes, unscaled.
-RgbPalette PaletteFromBytes(const std::uint8_t (&bytes)[768]);
+// Replaces the first width x height pixel bytes of every cell of image (the
+// bytes that are the picture) by the low 8 bits of their table entries.
+void RemapColours(CBmImage& image, const ConversionTable& table);

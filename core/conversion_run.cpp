@@ -1,12 +1,12 @@
 #include "core/conversion_run.h"
 
 #include "core/colour_matching.h"
-#include "core/directory.h"
 #include "core/preview.h"
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
+#include "io/directory.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,13 +18,6 @@ bool IsTrailingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-RgbPalette LoadJediKnightPalette(const std::string& colormapPath) {
-    // About 81 KB: kept off the stack, and gone once its palette is copied.
-    const auto colormap = std::make_unique<CColormap>();
-    LoadColormap(colormapPath, *colormap);
-    return PaletteFromBytes(colormap->m_palette);
-}
-
 void ConvertFile(const ConversionSettings& settings, const std::string& name,
                  const ViewPalette& viewPalette, const ConversionTable& table,
                  RunObserver& observer) {
@@ -33,10 +26,10 @@ void ConvertFile(const ConversionSettings& settings, const std::string& name,
     observer.ShowStatus("Loading " + inputPath + "...");
     image->Load(inputPath);
     const std::string outputPath = MakeOutputName(inputPath, "bm", "mat");
-    if (observer.ShowsPreview()) image->DrawPreview(viewPalette, observer);
+    if (observer.ShowsPreview()) DrawPreview(*image, viewPalette, observer);
     if (settings.convertColours) {
         observer.ShowStatus("Converting Color Information...");
-        image->RemapColours(table);
+        RemapColours(*image, table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
     image->WriteMat(outputPath, settings.mipmapCount);
@@ -60,7 +53,7 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     const ViewPalette viewPalette = CreateViewPalette(settings.palettePath);
 
     observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
-    const RgbPalette jediKnight = LoadJediKnightPalette(settings.colormapPath);
+    const RgbPalette jediKnight = LoadColormapPalette(settings.colormapPath);
 
     observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
     RgbPalette darkForces{};
@@ -69,8 +62,11 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
     const ConversionTable table = BuildConversionTable(darkForces, jediKnight, settings.colourWeight);
 
+    // The run enters the directory and leaves the process there: a later run's
+    // relative palette and colormap paths are read from it. A directory that
+    // cannot be entered leaves the current one, which is then listed instead.
     ChangeCurrentDirectory(settings.directory);
-    const std::vector<std::string> names = ListBmFiles();
+    const std::vector<std::string> names = ListBmFiles(currentDirectory);
 
     observer.SetProgressPosition(0);
     observer.SetProgressStep(1);

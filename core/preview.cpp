@@ -5,25 +5,24 @@
 #include "formats/dark_forces_palette.h"
 
 #include <algorithm>
-#include <memory>
 
 ViewPalette CreateViewPalette(const std::string& palettePath) {
-    const auto image = std::make_unique<CBmImage>();
-    image->LoadPalette(palettePath);
+    RgbPalette colours;
+    LoadDarkForcesPalette(palettePath, colours);
     ViewPalette palette{};
     for (int i = 0; i < 256; ++i) {
-        const std::uint32_t red = ExpandSixBit(image->m_palette[3 * i]);
-        const std::uint32_t green = ExpandSixBit(image->m_palette[3 * i + 1]);
-        const std::uint32_t blue = ExpandSixBit(image->m_palette[3 * i + 2]);
+        const std::uint32_t red = colours[i].red;
+        const std::uint32_t green = colours[i].green;
+        const std::uint32_t blue = colours[i].blue;
         palette[i] = red + green * 256 + blue * 65536;
     }
     return palette;
 }
 
-void CBmImage::DrawPreview(const ViewPalette& palette, RunObserver& observer) const {
-    if (m_cells.empty()) return;
+void DrawPreview(const CBmImage& image, const ViewPalette& palette, RunObserver& observer) {
+    if (image.m_cells.empty()) return;
     observer.BeginPreview();
-    for (const auto& cell : m_cells) {
+    for (const auto& cell : image.m_cells) {
         const std::int32_t width = cell->m_nWidth;
         const std::int32_t height = cell->m_nHeight;
         const std::uint8_t* pixels = cell->m_pPixels.get();

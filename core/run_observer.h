@@ -1,5 +1,6 @@
 // RunObserver: how a conversion run reports status, progress and preview
-// pixels to its front end.
+// pixels to its front end. Every report is ignored unless a front end takes
+// it, so an observer overrides only what it shows.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +12,19 @@ public:
 
     // Replaces the status text; shown before the call returns, since the run
     // holds the thread until it ends.
-    virtual void ShowStatus(const std::string& text) = 0;
-    virtual void SetProgressPosition(int position) = 0;
-    virtual void SetProgressStep(int step) = 0;
+    virtual void ShowStatus(const std::string& /*text*/) {}
+    virtual void SetProgressPosition(int /*position*/) {}
+    virtual void SetProgressStep(int /*step*/) {}
     // Empty at low, full at high.
-    virtual void SetProgressRange(std::uint16_t low, std::uint16_t high) = 0;
-    virtual void StepProgress() = 0;
+    virtual void SetProgressRange(std::uint16_t /*low*/, std::uint16_t /*high*/) {}
+    virtual void StepProgress() {}
 
     // The preview area: BeginPreview before the first pixel of an image,
     // EndPreview after its last. Pixels count from the area's top-left corner;
     // colour is 0x00BBGGRR.
-    virtual void BeginPreview() = 0;
-    virtual void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) = 0;
-    virtual void EndPreview() = 0;
+    virtual void BeginPreview() {}
+    virtual void PlotPreviewPixel(std::int32_t /*x*/, std::int32_t /*y*/, std::uint32_t /*colour*/) {}
+    virtual void EndPreview() {}
 
     // False for a front end without a preview area: the run then draws no
     // preview at all, which saves a call per pixel of every image.

@@ -1,8 +1,9 @@
 #include "formats/bm_image.h"
 
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
-#include "formats/out_of_memory.h"
+#include "formats/dark_forces_palette.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
+#include "io/out_of_memory.h"
 
 #include <algorithm>
 #include <new>
@@ -22,12 +23,16 @@ void CBmImage::Load(const std::string& path) {
     const std::unique_ptr<File> file = OpenForReading(path);
     BufferedReader reader(*file);
     ReadMainHeader(reader);
-    if (m_nWidth == 1 && m_nHeight != 1)
+    if (IsMultiple(*this))
         ReadMultiplePictures(reader);
     else
         ReadSinglePicture(reader);
     reader.Close();
 }
+
+void CBmImage::LoadPalette(const std::string& path) { ReadPaletteBytes(path, m_palette); }
+
+bool IsMultiple(const CBmImage& image) { return image.m_nWidth == 1 && image.m_nHeight != 1; }
 
 void CBmImage::ReadMainHeader(BufferedReader& reader) {
     reader.ReadBytes(m_magic, sizeof m_magic);

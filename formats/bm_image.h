@@ -30,11 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "core/palette_types.h"
-
 class BufferedReader;
 class BufferedWriter;
-class RunObserver;
 
 class CImageCell {
 public:
@@ -87,18 +84,11 @@ public:
     void LoadPalette(const std::string& path);
 
     // Writes the image as a MAT file with mipmapCount levels per picture;
-    // an existing file is replaced. Raises FileError.
+    // an existing file is replaced. Raises FileError. (formats/mat_writer.cpp)
     void WriteMat(const std::string& path, std::int32_t mipmapCount) const;
 
     // The MAT bytes of WriteMat, into an open writer.
     void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
-
-    // Draws every cell from the top-left corner of the preview area, clipped
-    // to 215 x 181 pixels, in the colours of palette.
-    void DrawPreview(const ViewPalette& palette, RunObserver& observer) const;
-
-    // Replaces every pixel byte of every cell by its table entry.
-    void RemapColours(const ConversionTable& table);
 
     std::uint8_t m_palette[768] = {};
 
@@ -121,3 +111,7 @@ private:
     void ReadSinglePicture(BufferedReader& reader);
     void ReadMultiplePictures(BufferedReader& reader);
 };
+
+// Whether the image's main header makes it a multiple file: width 1 and a
+// height other than 1.
+bool IsMultiple(const CBmImage& image);

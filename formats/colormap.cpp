@@ -1,7 +1,7 @@
 #include "formats/colormap.h"
 
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
 
 #include <memory>
 
@@ -20,4 +20,11 @@ void LoadColormap(const std::string& path, CColormap& colormap) {
     BufferedReader reader(*file);
     colormap.Serialize(reader);
     reader.Close();
+}
+
+RgbPalette LoadColormapPalette(const std::string& path) {
+    // About 81 KB: kept off the stack, and gone once its palette is copied.
+    const auto colormap = std::make_unique<CColormap>();
+    LoadColormap(path, *colormap);
+    return PaletteFromBytes(colormap->m_palette);
 }

@@ -11,6 +11,8 @@
 // Complete at 17216 bytes (flag 0) or 82752 bytes; anything after is not read.
 #pragma once
 
+#include "formats/rgb_palette.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,3 +37,8 @@ public:
 // Reads the CMP file at path into colormap. Raises FileError when the file
 // cannot be opened or ends before a field that is due.
 void LoadColormap(const std::string& path, CColormap& colormap);
+
+// The palette of the CMP file at path, its bytes as stored: the Jedi Knight
+// palette that colours are matched to and MAT pictures are drawn in. Raises
+// FileError as LoadColormap does.
+RgbPalette LoadColormapPalette(const std::string& path);

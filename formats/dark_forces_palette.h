@@ -2,15 +2,23 @@
 // 6-bit value (0..63) in one byte. Bytes from offset 768 on are ignored.
 #pragma once
 
-#include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 
 #include <cstdint>
 #include <string>
+
+// Reads the first 768 bytes of the PAL file at path, as stored. Raises
+// FileError when the file cannot be opened or is shorter than 768 bytes.
+// Every read of a PAL file goes through here.
+void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]);
 
 // A 6-bit component to 8 bits: trunc(v * (255 / 63) + 0.5) in double
 // arithmetic, low 8 bits kept, so values above 63 wrap (64 gives 3).
 std::uint8_t ExpandSixBit(std::uint8_t v);
 
+// Every component of a stored palette through ExpandSixBit.
+RgbPalette ExpandPalette(const RgbPalette& stored);
+
 // Reads the palette at path with every component scaled by ExpandSixBit.
-// Raises FileError when the file cannot be opened or is shorter than 768 bytes.
+// Raises FileError as ReadPaletteBytes does.
 void LoadDarkForcesPalette(const std::string& path, RgbPalette& palette);

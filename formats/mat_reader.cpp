@@ -1,7 +1,8 @@
 #include "formats/mat_reader.h"
 
-#include "formats/buffered_reader.h"
-#include "formats/file.h"
+#include "formats/mat_layout.h"
+#include "io/buffered_reader.h"
+#include "io/file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,24 +12,8 @@
 MatFormatError::MatFormatError(std::string path, std::string reason_)
     : FileError(FileError::invalidFile, -1, std::move(path)), reason(std::move(reason_)) {}
 
-std::string MatFormatError::Text() const {
-    std::string text = fileName + " is not a MAT file of 8-bit textures: " + reason + ".";
-    if (text.size() > maxMessageLength) text.resize(maxMessageLength);
-    return text;
-}
-
 bool MatFormatError::GetErrorMessage(char* buffer, std::size_t size) const {
-    if (size == 0) return false;
-    const std::string text = Text();
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return true;
-}
-
-std::int32_t MatLevelSide(std::int32_t side, std::int32_t level) {
-    if (level >= 31) return side < 0 ? -1 : 0;
-    return side >> level;
+    return CopyMessageText(fileName + " is not a MAT file of 8-bit textures: " + reason + ".", buffer, size);
 }
 
 namespace {
@@ -96,10 +81,11 @@ void ReadTexture(BufferedReader& reader, MatTexture& texture) {
     for (std::int32_t& value : texture.m_reserved) value = reader.ReadInt32();
     texture.m_nMipmapCount = reader.ReadInt32();
     for (std::int32_t i = 0; i < texture.m_nMipmapCount; ++i) {
+        const MatLevelSize size = SizeOfMatLevel(texture.m_nWidth, texture.m_nHeight, i);
+        if (size.Empty()) break;  // and so is every later level
         MatLevel level;
-        level.m_nWidth = MatLevelSide(texture.m_nWidth, i);
-        level.m_nHeight = MatLevelSide(texture.m_nHeight, i);
-        if (level.m_nWidth <= 0 || level.m_nHeight <= 0) break;  // and so is every later level
+        level.m_nWidth = size.width;
+        level.m_nHeight = size.height;
         texture.m_levels.push_back(std::move(level));
         ReadLevel(reader, texture.m_levels.back());
     }

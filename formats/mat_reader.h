@@ -27,7 +27,7 @@
 // the file holds.
 #pragma once
 
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstdint>
 #include <string>
@@ -41,9 +41,9 @@ class MatFormatError : public FileError {
 public:
     MatFormatError(std::string path, std::string reason);
 
-    // "<path> is not a MAT file of 8-bit textures: <reason>."
+    // "<path> is not a MAT file of 8-bit textures: <reason>.", cut to fit;
+    // through FileError too, whose own template it replaces.
     bool GetErrorMessage(char* buffer, std::size_t size) const override;
-    std::string Text() const;
 
     std::string reason;
 };
@@ -88,10 +88,6 @@ public:
     std::vector<MatTextureRecord> m_records;
     std::vector<MatTexture> m_textures;
 };
-
-// The width or height of level `level` of a side `side`: side >> level as an
-// arithmetic shift, defined for every level (from 31 on, 0 or -1).
-std::int32_t MatLevelSide(std::int32_t side, std::int32_t level);
 
 // Reads the MAT file at path into mat (which should be fresh). Raises the
 // FileError of a failed open (path as passed), the reader's endOfFile (no

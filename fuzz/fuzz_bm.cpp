@@ -2,10 +2,13 @@
 // that draws nothing), re-map and write as a MAT. Whatever the bytes, the load
 // either succeeds or ends with endOfFile or OutOfMemory, and the MAT written
 // holds exactly the sizes its header and blocks announce.
+#include "core/colour_matching.h"
+#include "core/palette_types.h"
+#include "core/preview.h"
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdint>
@@ -13,18 +16,12 @@
 
 namespace {
 
-class NullObserver : public RunObserver {
+// Draws nothing; fails on a pixel outside the preview area.
+class ClipCheckingObserver : public RunObserver {
 public:
-    void ShowStatus(const std::string&) override {}
-    void SetProgressPosition(int) override {}
-    void SetProgressStep(int) override {}
-    void SetProgressRange(std::uint16_t, std::uint16_t) override {}
-    void StepProgress() override {}
-    void BeginPreview() override {}
     void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t) override {
         if (x < 0 || x >= 215 || y < 0 || y >= 181) Fail("preview pixel outside the area");
     }
-    void EndPreview() override {}
 };
 
 std::int32_t At16(const std::uint8_t* data) {
@@ -76,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ViewPalette view{};
     for (std::size_t i = 0; i < view.size(); ++i) view[i] = static_cast<std::uint32_t>(i * 0x010101u);
-    NullObserver observer;
-    image->DrawPreview(view, observer);
+    ClipCheckingObserver observer;
+    DrawPreview(*image, view, observer);
 
     ConversionTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(255 - i);
-    image->RemapColours(table);
+    RemapColours(*image, table);
 
     // The mipmap count varies with the input, empty and negative counts included.
     const std::int32_t mipmaps = static_cast<std::int32_t>(size % 12) - 2;

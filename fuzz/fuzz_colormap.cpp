@@ -2,7 +2,7 @@
 // bytes of a colormap (82752 with a transparency table), and otherwise ends
 // with endOfFile, without a name.
 #include "formats/colormap.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstring>

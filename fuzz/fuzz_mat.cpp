@@ -2,7 +2,8 @@
 // endOfFile (no name) or a MatFormatError naming the file. What it reads must
 // agree with itself: as many textures as records, every level of the size
 // its texture and level number give.
-#include "formats/file_error.h"
+#include "io/file_error.h"
+#include "formats/mat_layout.h"
 #include "formats/mat_reader.h"
 #include "fuzz/fuzz_support.h"
 

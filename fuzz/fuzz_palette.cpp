@@ -1,10 +1,10 @@
 // Both reads of a PAL file on any bytes: each succeeds exactly when the file
 // holds 768 bytes, CBmImage::LoadPalette keeps them as stored and
 // LoadDarkForcesPalette scales each component to eight bits.
-#include "core/palette_types.h"
 #include "formats/bm_image.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
+#include "formats/rgb_palette.h"
+#include "io/file_error.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstring>

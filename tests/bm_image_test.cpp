@@ -1,8 +1,8 @@
 // Loading BM files: the single/multiple decision, the pictures of both kinds,
 // and where a short or strange file stops the load.
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The buffered reader and writer over an in-memory file, so that every call
 // they make to the file (sizes, order, failures) can be seen and arranged.
-#include "formats/buffered_reader.h"
-#include "formats/buffered_writer.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
+#include "io/buffered_reader.h"
+#include "io/buffered_writer.h"
+#include "io/file.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Jedi Knight CMP files read whole: which lengths are complete for which
 // transparency flag, and that every field is taken as stored.
 #include "formats/colormap.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,22 @@ TEST_F(ColormapFile, PaletteAsStored) {
     EXPECT_EQ(colormap->m_palette[0], 255);
     EXPECT_EQ(colormap->m_palette[1], 63);
     EXPECT_EQ(colormap->m_palette[767], PaletteByte(767));
+}
+
+// The palette a run matches to: each entry three stored bytes, unscaled.
+TEST_F(ColormapFile, LoadColormapPaletteTakesTheTriplesAsStored) {
+    WriteFileBytes(m_path, CmpBytes(1, true));
+    const RgbPalette palette = LoadColormapPalette(m_path);
+    for (std::size_t i = 0; i < 256; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        EXPECT_EQ(palette[i].red, PaletteByte(3 * i));
+        EXPECT_EQ(palette[i].green, PaletteByte(3 * i + 1));
+        EXPECT_EQ(palette[i].blue, PaletteByte(3 * i + 2));
+    }
+    // A file that ends inside the palette gives no palette.
+    const Bytes whole = CmpBytes(0, false);
+    WriteFileBytes(m_path, Bytes(whole.begin(), whole.begin() + 800));
+    ExpectEndOfFile([&] { LoadColormapPalette(m_path); });
 }
 
 TEST_F(ColormapFile, ShortFiles) {

@@ -295,18 +295,6 @@ TEST(BuildConversionTableTest, WeightThatIsNotFiniteLeavesEveryEntryZero) {
     }
 }
 
-TEST(PaletteFromBytesTest, TakesTriplesUnscaled) {
-    std::uint8_t bytes[768];
-    for (int i = 0; i < 768; ++i) bytes[i] = static_cast<std::uint8_t>((i * 37 + 11) % 256);
-    const RgbPalette palette = PaletteFromBytes(bytes);
-    for (int i = 0; i < 256; ++i) {
-        SCOPED_TRACE("entry " + std::to_string(i));
-        EXPECT_EQ(palette[i].red, bytes[3 * i]);
-        EXPECT_EQ(palette[i].green, bytes[3 * i + 1]);
-        EXPECT_EQ(palette[i].blue, bytes[3 * i + 2]);
-    }
-}
-
 // --- Re-mapping an image -----------------------------------------------------
 
 TEST(RemapColoursTest, MapsTheFirstWidthTimesHeightBytesOfEveryCell) {
@@ -333,7 +321,7 @@ TEST(RemapColoursTest, MapsTheFirstWidthTimesHeightBytesOfEveryCell) {
 
     CBmImage image;
     for (const CellCase& c : cases) image.m_cells.push_back(MakeCell(c.width, c.height, c.pixels));
-    image.RemapColours(table);
+    RemapColours(image, table);
 
     ASSERT_EQ(image.m_cells.size(), sizeof cases / sizeof cases[0]);
     for (std::size_t k = 0; k < image.m_cells.size(); ++k) {
@@ -358,7 +346,7 @@ TEST(RemapColoursTest, EachByteIsMappedOnceByItsOwnValue) {
     CBmImage image;
     image.m_cells.push_back(MakeCell(16, 16, pixels));
     image.m_cells.push_back(MakeCell(8, 32, pixels));
-    image.RemapColours(table);
+    RemapColours(image, table);
 
     for (const auto& cell : image.m_cells) {
         for (int i = 0; i < 256; ++i) EXPECT_EQ(cell->m_pPixels[i], (i + 1) % 256) << "byte " << i;
@@ -383,7 +371,7 @@ TEST(RemapColoursTest, EveryImageUsesTheTableItIsGiven) {
             for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + width);
             CBmImage image;
             image.m_cells.push_back(MakeCell(width, 1, pixels));
-            image.RemapColours(*table);
+            RemapColours(image, *table);
 
             std::vector<std::uint8_t> expected = pixels;
             for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i)
@@ -396,7 +384,7 @@ TEST(RemapColoursTest, EveryImageUsesTheTableItIsGiven) {
 TEST(RemapColoursTest, ImageWithoutCellsStaysEmpty) {
     ConversionTable table{};
     CBmImage image;
-    image.RemapColours(table);
+    RemapColours(image, table);
     EXPECT_TRUE(image.m_cells.empty());
 }
 

@@ -3,9 +3,9 @@
 // the first error. Also the output-name rule.
 #include "core/conversion_run.h"
 #include "core/conversion_settings.h"
-#include "core/directory.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
+#include "io/directory.h"
+#include "io/file.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

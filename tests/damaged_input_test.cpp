@@ -3,13 +3,15 @@
 // file must either load, preview, re-map and write, or end with a FileError or
 // OutOfMemory; nothing may crash or read out of bounds (run it under a
 // sanitizer to see the latter).
+#include "core/colour_matching.h"
 #include "core/palette_types.h"
+#include "core/preview.h"
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +23,6 @@ namespace {
 
 class CountingObserver : public RunObserver {
 public:
-    void ShowStatus(const std::string&) override {}
-    void SetProgressPosition(int) override {}
-    void SetProgressStep(int) override {}
-    void SetProgressRange(std::uint16_t, std::uint16_t) override {}
-    void StepProgress() override {}
     void BeginPreview() override { ++begins; }
     void PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) override {
         EXPECT_TRUE(x >= 0 && x < 215 && y >= 0 && y < 181) << x << "," << y;
@@ -90,12 +87,12 @@ bool ConvertOrFail(const TempDirectory& folder, const Bytes& bytes) {
     ViewPalette view{};
     for (int i = 0; i < 256; ++i) view[i] = static_cast<std::uint32_t>(i);
     CountingObserver observer;
-    image->DrawPreview(view, observer);
+    DrawPreview(*image, view, observer);
     EXPECT_EQ(observer.begins, image->m_cells.empty() ? 0 : 1);
     EXPECT_EQ(observer.ends, observer.begins);
     ConversionTable table{};
     for (int i = 0; i < 256; ++i) table[i] = 255 - i;
-    image->RemapColours(table);
+    RemapColours(*image, table);
     image->WriteMat(folder / "out.mat", 3);
     EXPECT_GE(ReadFileBytes(folder / "out.mat").size(), 76u);
     return true;

@@ -1,8 +1,8 @@
 // FileError's message texts and kind numbers, the mapping from Windows error
 // codes to kinds, and the text of OutOfMemory.
-#include "formats/exception.h"
-#include "formats/file_error.h"
-#include "formats/out_of_memory.h"
+#include "io/exception.h"
+#include "io/file_error.h"
+#include "io/out_of_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,21 @@ TEST(FileErrorMessage, GetErrorMessageCopiesTheTextAndCutsToTheBuffer) {
     std::vector<char> buffer(1024, 'X');
     EXPECT_TRUE(base.GetErrorMessage(buffer.data(), buffer.size()));
     EXPECT_EQ(std::string(buffer.data()), "Disk full while accessing " + std::string(485, 'n'));
+}
+
+TEST(FileErrorMessage, FillInMissingPathNamesOnlyAnUnnamedFileError) {
+    FileError unnamed(FileError::endOfFile, -1, "");
+    FillInMissingPath(unnamed, "C:\\BM\\WALL.BM");
+    EXPECT_EQ(unnamed.fileName, "C:\\BM\\WALL.BM");
+    EXPECT_EQ(unnamed.MessageText(), "An attempt was made to access C:\\BM\\WALL.BM past its end.");
+
+    FileError named(FileError::accessDenied, 5, "a.mat");
+    FillInMissingPath(named, "b.mat");
+    EXPECT_EQ(named.MessageText(), "Access to a.mat was denied.");
+
+    OutOfMemory outOfMemory;
+    FillInMissingPath(outOfMemory, "b.mat");
+    EXPECT_EQ(outOfMemory.MessageText(), "Out of memory.");
 }
 
 // The Windows code table, written out group by group.

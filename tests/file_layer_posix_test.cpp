@@ -1,9 +1,9 @@
 // The POSIX file layer: how errno values become FileError kinds, what a
 // failed open, read or write reports, and absolute paths.
 #include "formats/bm_image.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
-#include "formats/os_error_posix.h"
+#include "io/file.h"
+#include "io/file_error.h"
+#include "io/os_error_posix.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // holds cannot be opened by anyone else.
 #include "core/conversion_run.h"
 #include "formats/bm_image.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
+#include "io/file.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // file can fill, and a write that fails part-way leaves exactly the bytes that
 // went out before it.
 #include "formats/bm_image.h"
-#include "formats/buffered_reader.h"
-#include "formats/buffered_writer.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
+#include "io/buffered_reader.h"
+#include "io/buffered_writer.h"
+#include "io/file.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-// The POSIX listing of the BM files in the current directory: which entries
-// count, and their order.
-#include "core/directory.h"
+// The POSIX listing of the BM files of a directory: which entries count, and
+// their order.
+#include "io/directory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,14 @@ using Names = std::vector<std::string>;
 
 class ListingPosixTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(::chdir(directory.Path().c_str()), 0); }
-
     void Touch(const std::string& name) { WriteFileBytes(directory / name, Bytes{1, 2, 3}); }
     void Link(const std::string& target, const std::string& name) {
         ASSERT_EQ(::symlink(target.c_str(), (directory / name).c_str()), 0) << name;
     }
 
+    Names List() const { return ListBmFiles(directory.Path()); }
+
     TempDirectory directory;
-    CurrentDirectoryGuard guard;  // restores the directory before it goes
 };
 
 TEST_F(ListingPosixTest, SortsByFoldedBytesWithRawBytesBreakingTies) {
@@ -44,7 +43,7 @@ TEST_F(ListingPosixTest, SortsByFoldedBytesWithRawBytesBreakingTies) {
         "Z.bm", "z.bm",
         "\xC4.bm",          // bytes above 0x7F are compared unsigned and not folded
     };
-    EXPECT_EQ(ListBmFiles(), expected);
+    EXPECT_EQ(List(), expected);
 }
 
 TEST_F(ListingPosixTest, ListsRegularFilesAndLinksToThemOnly) {
@@ -65,7 +64,7 @@ TEST_F(ListingPosixTest, ListsRegularFilesAndLinksToThemOnly) {
     Touch("sub/inner.bm");
 
     const Names expected = {"absolute-link.bm", "link.bm", "mixed.bM", "plain.bm", "Upper.BM"};
-    EXPECT_EQ(ListBmFiles(), expected);
+    EXPECT_EQ(List(), expected);
 }
 
 TEST_F(ListingPosixTest, PermissionBitsOfTheFileDoNotMatter) {
@@ -74,35 +73,45 @@ TEST_F(ListingPosixTest, PermissionBitsOfTheFileDoNotMatter) {
     ASSERT_EQ(::chmod((directory / "locked.bm").c_str(), 0), 0);
     ASSERT_EQ(::chmod((directory / "readonly.bm").c_str(), 0444), 0);
     // Every regular file counts as carrying the archive attribute.
-    EXPECT_EQ(ListBmFiles(), (Names{"locked.bm", "readonly.bm"}));
+    EXPECT_EQ(List(), (Names{"locked.bm", "readonly.bm"}));
 }
 
 TEST_F(ListingPosixTest, EachListingSeesTheDirectoryAsItIsNow) {
     Touch("a.bm");
-    EXPECT_EQ(ListBmFiles(), (Names{"a.bm"}));
+    EXPECT_EQ(List(), (Names{"a.bm"}));
     Touch("b.bm");
     ASSERT_EQ(::unlink((directory / "a.bm").c_str()), 0);
-    EXPECT_EQ(ListBmFiles(), (Names{"b.bm"}));
+    EXPECT_EQ(List(), (Names{"b.bm"}));
 }
 
-TEST_F(ListingPosixTest, RemovedCurrentDirectoryYieldsEmptyList) {
+TEST_F(ListingPosixTest, RemovedOrMissingDirectoryYieldsEmptyList) {
     MakeDirectory(directory / "gone");
     Touch("gone/a.bm");
-    ASSERT_EQ(::chdir((directory / "gone").c_str()), 0);
-    ASSERT_EQ(ListBmFiles(), (Names{"a.bm"}));
+    // With or without the trailing separator.
+    ASSERT_EQ(ListBmFiles(directory / "gone"), (Names{"a.bm"}));
+    ASSERT_EQ(ListBmFiles(directory / "gone/"), (Names{"a.bm"}));
     ASSERT_EQ(::unlink((directory / "gone/a.bm").c_str()), 0);
     ASSERT_EQ(::rmdir((directory / "gone").c_str()), 0);
-    EXPECT_EQ(ListBmFiles(), Names{});
+    EXPECT_EQ(ListBmFiles(directory / "gone/"), Names{});
+    EXPECT_EQ(ListBmFiles(directory / "never/"), Names{});
 }
 
-TEST_F(ListingPosixTest, UnreadableCurrentDirectoryYieldsEmptyList) {
+TEST_F(ListingPosixTest, TheCurrentDirectoryIsListedByItsNameOrAsEmpty) {
+    Touch("a.bm");
+    CurrentDirectoryGuard guard;
+    ASSERT_EQ(::chdir(directory.Path().c_str()), 0);
+    EXPECT_EQ(ListBmFiles(currentDirectory), (Names{"a.bm"}));
+    EXPECT_EQ(ListBmFiles(""), (Names{"a.bm"}));
+}
+
+TEST_F(ListingPosixTest, UnreadableDirectoryYieldsEmptyList) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads every directory whatever its mode";
     Touch("a.bm");
     // Searchable but not readable: its entries cannot be listed.
     ASSERT_EQ(::chmod(directory.Path().c_str(), 0300), 0);
-    EXPECT_EQ(ListBmFiles(), Names{});
+    EXPECT_EQ(List(), Names{});
     ASSERT_EQ(::chmod(directory.Path().c_str(), 0700), 0);
-    EXPECT_EQ(ListBmFiles(), (Names{"a.bm"}));
+    EXPECT_EQ(List(), (Names{"a.bm"}));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The Windows listing against the system's own: ListBmFiles must give exactly
-// what LB_DIR (DDL_EXCLUSIVE | DDL_ARCHIVE, "*.bm") puts into a sorted list box
+// what LB_DIR (DDL_EXCLUSIVE | DDL_ARCHIVE, the directory's "*.bm") puts into a sorted list box
 // made the way the dialog makes its hidden one, read from the first item to the
 // last. The attribute cases are read back from the file system first, since
 // Wine keeps some attributes differently from Windows.
-#include "core/directory.h"
+#include "io/directory.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,9 @@ struct DialogListBox {
     std::unique_ptr<Window> listBox;
 };
 
-// What LB_DIR puts into that list box for the current directory.
-std::vector<std::string> ListThroughDialogListBox() {
+// What LB_DIR puts into that list box for the BM files of directory (a path
+// with its separator).
+std::vector<std::string> ListThroughDialogListBox(const std::string& directory) {
     const DialogListBox dialog;
     const HWND box = dialog.listBox->Get();
     EXPECT_NE(box, nullptr) << "no list box: error " << ::GetLastError();
@@ -79,8 +80,8 @@ std::vector<std::string> ListThroughDialogListBox() {
     if (box == nullptr) return names;
     EXPECT_FALSE(::IsWindowVisible(box));
     ::SendMessageA(box, LB_RESETCONTENT, 0, 0);
-    char pattern[] = "*.bm";
-    ::SendMessageA(box, LB_DIR, DDL_EXCLUSIVE | DDL_ARCHIVE, reinterpret_cast<LPARAM>(pattern));
+    std::string pattern = directory + "*.bm";
+    ::SendMessageA(box, LB_DIR, DDL_EXCLUSIVE | DDL_ARCHIVE, reinterpret_cast<LPARAM>(&pattern[0]));
     const LRESULT count = ::SendMessageA(box, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         const LRESULT length = ::SendMessageA(box, LB_GETTEXTLEN, i, 0);
@@ -96,10 +97,8 @@ class ListingTest : public ::testing::Test {
 protected:
     // Both listings of the fixture directory.
     void ListBoth(std::vector<std::string>& engine, std::vector<std::string>& system) {
-        const CurrentDirectoryGuard guard;
-        ASSERT_TRUE(::SetCurrentDirectoryA(directory.Path().c_str()));
-        engine = ListBmFiles();
-        system = ListThroughDialogListBox();
+        engine = ListBmFiles(directory.Path());
+        system = ListThroughDialogListBox(directory.Path());
     }
 
     void AddFile(const std::string& name) { WriteFileBytes(directory / name, {0x42, 0x4D}); }
@@ -185,13 +184,25 @@ TEST_F(ListingTest, DirectoryWithoutBmFilesGivesAnEmptyListLikeTheListBox) {
 // listings shows in the second.
 TEST_F(ListingTest, EachListingSeesTheDirectoryAsItIsNow) {
     AddFile("one.bm");
+    EXPECT_EQ(ListBmFiles(directory.Path()), std::vector<std::string>({"one.bm"}));
+    AddFile("Two.BM");
+    ASSERT_TRUE(::DeleteFileA((directory / "one.bm").c_str()));
+    EXPECT_EQ(ListBmFiles(directory.Path()), std::vector<std::string>({"Two.BM"}));
+    EXPECT_EQ(ListThroughDialogListBox(directory.Path()), std::vector<std::string>({"Two.BM"}));
+}
+
+// The run lists the directory it has entered as the current one, and any
+// directory can be named with or without its separator.
+TEST_F(ListingTest, TheCurrentDirectoryAndAPathWithoutSeparatorListTheSame) {
+    AddFile("one.bm");
+    AddFile("Two.BM");
+    const std::vector<std::string> expected = {"one.bm", "Two.BM"};
+    const std::string withoutSeparator = directory.Path().substr(0, directory.Path().size() - 1);
+    EXPECT_EQ(ListBmFiles(withoutSeparator), expected);
     const CurrentDirectoryGuard guard;
     ASSERT_TRUE(::SetCurrentDirectoryA(directory.Path().c_str()));
-    EXPECT_EQ(ListBmFiles(), std::vector<std::string>({"one.bm"}));
-    AddFile("Two.BM");
-    ASSERT_TRUE(::DeleteFileA("one.bm"));
-    EXPECT_EQ(ListBmFiles(), std::vector<std::string>({"Two.BM"}));
-    EXPECT_EQ(ListThroughDialogListBox(), std::vector<std::string>({"Two.BM"}));
+    EXPECT_EQ(ListBmFiles(currentDirectory), expected);
+    EXPECT_EQ(ListBmFiles(""), expected);
 }
 
 }  // namespace

@@ -16,29 +16,9 @@
 
 namespace {
 
-ByteBuilder& AppendHeader(ByteBuilder& bytes, std::int32_t count) {
-    bytes.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
-    for (int i = 0; i < 12; ++i) bytes.I32(0);
-    return bytes;
-}
-
-ByteBuilder& AppendRecord(ByteBuilder& bytes, std::int32_t index) {
-    bytes.I32(8).I32(0);
-    for (int i = 0; i < 4; ++i) bytes.U32(0x3F800000);
-    return bytes.I32(0).I32(0).U32(0xBFF78482).I32(index);
-}
-
 // Two textures: a 2 x 2 with two levels (rows from the top: 1 2 / 3 4, then
 // the top-left 1) and a 3 x 1 with one level.
-Bytes TwoTextureFile() {
-    ByteBuilder bytes;
-    AppendHeader(bytes, 2);
-    AppendRecord(bytes, 0);
-    AppendRecord(bytes, 1);
-    bytes.I32(2).I32(2).I32(0).I32(0).I32(0).I32(2).U8s({1, 2, 3, 4}).U8(1);
-    bytes.I32(3).I32(1).I32(0).I32(0).I32(0).I32(1).U8s({7, 8, 9});
-    return bytes.Build();
-}
+Bytes TwoTextureFile() { return MatFileBytes({{2, 2, 2, {1, 2, 3, 4, 1}}, {3, 1, 1, {7, 8, 9}}}); }
 
 class MatReader : public ::testing::Test {
 protected:
@@ -195,13 +175,10 @@ TEST_F(MatReader, ClaimedSizesBeyondTheFileEndAtItsEnd) {
         Bytes bytes;
     };
     ByteBuilder manyRecords;
-    AppendHeader(manyRecords, 0x7FFFFFFF);
-    AppendRecord(manyRecords, 0);
-    ByteBuilder hugeTexture;
-    AppendHeader(hugeTexture, 1);
-    AppendRecord(hugeTexture, 0);
-    hugeTexture.I32(0x7FFFFFFF).I32(0x7FFFFFFF).I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Repeat(100, 5);
-    const Case cases[] = {{"2^31 - 1 records", manyRecords.Build()}, {"a 2^31 - 1 square texture", hugeTexture.Build()}};
+    AppendMatHeader(manyRecords, 0x7FFFFFFF);
+    AppendMatRecord(manyRecords, 0);
+    const Bytes hugeTexture = MatFileBytes({{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, Bytes(100, 5)}});
+    const Case cases[] = {{"2^31 - 1 records", manyRecords.Build()}, {"a 2^31 - 1 square texture", hugeTexture}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFileBytes(m_path, c.bytes);
@@ -241,9 +218,13 @@ TEST_F(MatReader, ForeignFilesAreRefusedWithTheirPathAndReason) {
             EXPECT_EQ(error.osError, -1);
             EXPECT_EQ(error.fileName, m_path);
             EXPECT_EQ(error.reason, c.reason);
-            char message[512];
+            const std::string expected = m_path + " is not a MAT file of 8-bit textures: " + c.reason + ".";
+            char message[messageCapacity];
             ASSERT_TRUE(error.GetErrorMessage(message, sizeof message));
-            EXPECT_EQ(std::string(message), m_path + " is not a MAT file of 8-bit textures: " + c.reason + ".");
+            EXPECT_EQ(std::string(message), expected);
+            // Caught as the FileError it also is, it still gives its own text.
+            const FileError& asFileError = error;
+            EXPECT_EQ(asFileError.MessageText(), expected);
         }
     }
 }

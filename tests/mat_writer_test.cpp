@@ -2,7 +2,7 @@
 // byte for byte with files put together here from the format's rules, and
 // the nearest-neighbour choice of source pixels for the worked sizes.
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,44 +49,35 @@ std::unique_ptr<CBmImage> MakeImage(const std::vector<Picture>& pictures) {
 // W >> i as an arithmetic shift, for any i: from 31 on, 0 or -1.
 int Halved(int value, int times) { return times >= 31 ? (value < 0 ? -1 : 0) : value >> times; }
 
-ByteBuilder& AppendMatHeader(ByteBuilder& bytes, std::int32_t textureCount) {
-    bytes.Text("MAT ").I32(50).I32(2).I32(textureCount).I32(textureCount).I32(0).I32(8);
-    for (int i = 0; i < 12; ++i) bytes.I32(0);
-    return bytes;
-}
-
-ByteBuilder& AppendRecord(ByteBuilder& bytes, std::int32_t index) {
-    bytes.I32(8).I32(0);
-    for (int i = 0; i < 4; ++i) bytes.U32(0x3F800000);  // 1.0f
-    bytes.I32(0).I32(0).U32(0xBFF78482).I32(index);
-    return bytes;
+// Every level of a picture, by the format's rules as this test reads them:
+// level i is (W >> i) x (H >> i), rows from the top, pixel (x, y) taken from
+// the picture at trunc(x * (W / w) + 0.5), trunc(y * (H / h) + 0.5).
+Bytes ExpectedLevels(const Picture& picture, std::int32_t mipmapCount) {
+    Bytes levels;
+    const int width = picture.width, height = picture.height;
+    for (int level = 0; level < mipmapCount; ++level) {
+        const int w = Halved(width, level), h = Halved(height, level);
+        if (w <= 0 || h <= 0) continue;
+        const double xScale = double(width) / double(w);
+        const double yScale = double(height) / double(h);
+        for (int y = 0; y < h; ++y) {
+            const double rowPosition = y * yScale;
+            const int sourceRow = static_cast<int>(rowPosition + 0.5);
+            for (int x = 0; x < w; ++x) {
+                const double columnPosition = x * xScale;
+                levels.push_back(picture.pixel(static_cast<int>(columnPosition + 0.5), sourceRow));
+            }
+        }
+    }
+    return levels;
 }
 
 // The whole MAT file for the pictures with mipmapCount levels each.
 Bytes ExpectedMat(const std::vector<Picture>& pictures, std::int32_t mipmapCount) {
-    ByteBuilder bytes;
-    const std::int32_t count = static_cast<std::int32_t>(pictures.size());
-    AppendMatHeader(bytes, count);
-    for (std::int32_t k = 0; k < count; ++k) AppendRecord(bytes, k);
-    for (const Picture& picture : pictures) {
-        const int width = picture.width, height = picture.height;
-        bytes.I32(width).I32(height).I32(0).I32(0).I32(0).I32(mipmapCount);
-        for (int level = 0; level < mipmapCount; ++level) {
-            const int w = Halved(width, level), h = Halved(height, level);
-            if (w <= 0 || h <= 0) continue;
-            const double xScale = double(width) / double(w);
-            const double yScale = double(height) / double(h);
-            for (int y = 0; y < h; ++y) {
-                const double rowPosition = y * yScale;
-                const int sourceRow = static_cast<int>(rowPosition + 0.5);
-                for (int x = 0; x < w; ++x) {
-                    const double columnPosition = x * xScale;
-                    bytes.U8(picture.pixel(static_cast<int>(columnPosition + 0.5), sourceRow));
-                }
-            }
-        }
-    }
-    return bytes.Build();
+    std::vector<MatTextureBytes> textures;
+    for (const Picture& picture : pictures)
+        textures.push_back({picture.width, picture.height, mipmapCount, ExpectedLevels(picture, mipmapCount)});
+    return MatFileBytes(textures);
 }
 
 std::uint8_t Mixed(int x, int y) { return static_cast<std::uint8_t>(x * 7 + y * 13 + 1); }

@@ -1,9 +1,9 @@
 // Dark Forces PAL files: the unchanged read into an image's palette buffer,
 // the read scaled to 8 bits, and the 6-to-8-bit scaling itself.
-#include "core/palette_types.h"
 #include "formats/bm_image.h"
 #include "formats/dark_forces_palette.h"
-#include "formats/file_error.h"
+#include "formats/rgb_palette.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

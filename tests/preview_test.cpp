@@ -2,7 +2,7 @@
 // image's cells pixel by pixel through the observer.
 #include "core/preview.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST(DrawPreviewTest, ColumnStoredBottomUpIsDrawnUpright) {
     image.m_cells.push_back(MakeCell(2, 4, {10, 11, 12, 13, 20, 21, 22, 23}));
     const ViewPalette palette = TestPalette();
     RecordingObserver observer;
-    image.DrawPreview(palette, observer);
+    DrawPreview(image, palette, observer);
 
     const std::vector<std::string> expected = {
         "begin",
@@ -181,7 +181,7 @@ TEST(DrawPreviewTest, ClipsEachCellTo215ColumnsAnd181Rows) {
         image.m_cells.push_back(MakeCell(static_cast<std::int16_t>(size.width),
                                          static_cast<std::int16_t>(size.height), pixels));
         RecordingObserver observer;
-        image.DrawPreview(palette, observer);
+        DrawPreview(image, palette, observer);
 
         ASSERT_GE(observer.calls.size(), 2u);
         EXPECT_EQ(observer.calls.front(), "begin");
@@ -197,7 +197,7 @@ TEST(DrawPreviewTest, ClippedPictureCoversExactlyTheTopLeftArea) {
     CBmImage image;
     image.m_cells.push_back(MakeCell(256, 256, pixels));
     RecordingObserver observer;
-    image.DrawPreview(TestPalette(), observer);
+    DrawPreview(image, TestPalette(), observer);
 
     int count = 0, maxX = -1, maxY = -1, minX = 1000, minY = 1000;
     for (const std::string& call : observer.calls) {
@@ -226,7 +226,7 @@ TEST(DrawPreviewTest, CellsAreDrawnInListOrderBetweenOneBeginAndEnd) {
     image.m_cells.push_back(MakeCell(1, 3, {5, 6, 7}));
     image.m_cells.push_back(MakeCell(2, 1, {8, 9}));
     RecordingObserver observer;
-    image.DrawPreview(TestPalette(), observer);
+    DrawPreview(image, TestPalette(), observer);
 
     const std::vector<std::string> expected = {
         "begin",
@@ -250,13 +250,13 @@ TEST(DrawPreviewTest, CellsWithoutPositiveSidesDrawNothing) {
     // Both negative: their product is positive, but there is no column to draw.
     image.m_cells.push_back(MakeCell(-2, -2, Bytes(4, 5)));
     RecordingObserver observer;
-    image.DrawPreview(TestPalette(), observer);
+    DrawPreview(image, TestPalette(), observer);
     EXPECT_EQ(observer.calls, (std::vector<std::string>{"begin", "end"}));
 
     // Between such cells, an ordinary one is drawn as usual.
     image.m_cells.insert(image.m_cells.begin() + 2, MakeCell(1, 2, {6, 7}));
     RecordingObserver second;
-    image.DrawPreview(TestPalette(), second);
+    DrawPreview(image, TestPalette(), second);
     EXPECT_EQ(second.calls, (std::vector<std::string>{"begin", "pixel 0 1 0x00a0b006",
                                                       "pixel 0 0 0x00a0b007", "end"}));
 }
@@ -264,7 +264,7 @@ TEST(DrawPreviewTest, CellsWithoutPositiveSidesDrawNothing) {
 TEST(DrawPreviewTest, ImageWithoutCellsCallsNothing) {
     CBmImage image;
     RecordingObserver observer;
-    image.DrawPreview(TestPalette(), observer);
+    DrawPreview(image, TestPalette(), observer);
     EXPECT_TRUE(observer.calls.empty());
 }
 
@@ -286,7 +286,7 @@ TEST(DrawPreviewTest, DrawsFromTheLoadedFileInItsViewColours) {
     CBmImage image;
     image.Load(directory / "tile.bm");
     RecordingObserver observer;
-    image.DrawPreview(palette, observer);
+    DrawPreview(image, palette, observer);
 
     const auto colour = [](std::uint32_t i) { return Expand(i % 64) + Expand(i / 64) * 256 + 0x00FF0000u; };
     const std::vector<std::string> expected = {

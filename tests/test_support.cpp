@@ -77,16 +77,23 @@ Bytes PixelsOf(const CImageCell& cell) {
     return Bytes(cell.m_pPixels.get(), cell.m_pPixels.get() + cell.PixelCount());
 }
 
+ByteBuilder& AppendMatHeader(ByteBuilder& bytes, std::int32_t textureCount) {
+    bytes.Text("MAT ").I32(50).I32(2).I32(textureCount).I32(textureCount).I32(0).I32(8);
+    for (int i = 0; i < 12; ++i) bytes.I32(0);
+    return bytes;
+}
+
+ByteBuilder& AppendMatRecord(ByteBuilder& bytes, std::int32_t index) {
+    bytes.I32(8).I32(0);
+    for (int i = 0; i < 4; ++i) bytes.U32(0x3F800000);  // 1.0f
+    return bytes.I32(0).I32(0).U32(0xBFF78482).I32(index);
+}
+
 Bytes MatFileBytes(const std::vector<MatTextureBytes>& textures) {
     const auto count = static_cast<std::int32_t>(textures.size());
     ByteBuilder mat;
-    mat.Text("MAT ").I32(50).I32(2).I32(count).I32(count).I32(0).I32(8);
-    for (int i = 0; i < 12; ++i) mat.I32(0);
-    for (std::int32_t k = 0; k < count; ++k) {
-        mat.I32(8).I32(0);
-        for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);  // 1.0f
-        mat.I32(0).I32(0).U32(0xBFF78482).I32(k);
-    }
+    AppendMatHeader(mat, count);
+    for (std::int32_t k = 0; k < count; ++k) AppendMatRecord(mat, k);
     for (const MatTextureBytes& texture : textures) {
         mat.I32(texture.width).I32(texture.height).I32(0).I32(0).I32(0).I32(texture.mipmapCount);
         mat.Append(texture.levels);

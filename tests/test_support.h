@@ -4,7 +4,7 @@
 
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
-#include "formats/file_error.h"
+#include "io/file_error.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +60,11 @@ struct MatTextureBytes {
 // A MAT file of these textures: the 76-byte header, one 40-byte record per
 // texture, then per texture a 24-byte head and its levels.
 Bytes MatFileBytes(const std::vector<MatTextureBytes>& textures);
+
+// Its pieces, for files that are not whole: the 76-byte header of a file of
+// textureCount textures, and the 40-byte record of texture `index`.
+ByteBuilder& AppendMatHeader(ByteBuilder& bytes, std::int32_t textureCount);
+ByteBuilder& AppendMatRecord(ByteBuilder& bytes, std::int32_t index);
 
 // A fresh directory under the system's temporary folder, removed with its
 // contents (whatever their permissions) when the object goes.

@@ -3,9 +3,9 @@
 // back from the executable itself: both dialog templates control by control,
 // the string table against the engine's own texts, the icon and the version.
 #include "core/conversion_settings.h"
-#include "formats/file_error.h"
-#include "formats/message_table.h"
-#include "formats/out_of_memory.h"
+#include "io/file_error.h"
+#include "io/message_table.h"
+#include "io/out_of_memory.h"
 #include "tests/process_runner.h"
 #include "ui/command_error.h"
 #include "ui/controls.h"
@@ -306,7 +306,7 @@ TEST(CommandErrors, TheTextIsTheErrorsOwnOrTheOriginsFallback) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        char text[commandErrorTextSize];
+        char text[messageCapacity];
         std::memset(text, 'x', sizeof text);
         CommandErrorText(c.error, c.origin, text);
         EXPECT_STREQ(text, c.text);
@@ -315,7 +315,7 @@ TEST(CommandErrors, TheTextIsTheErrorsOwnOrTheOriginsFallback) {
 
 TEST(CommandErrors, ALongMessageIsCutTo511Characters) {
     const FileError error(FileError::fileNotFound, 2, std::string(600, 'n'));
-    char text[commandErrorTextSize];
+    char text[messageCapacity];
     CommandErrorText(error, CommandOrigin::control, text);
     EXPECT_EQ(std::strlen(text), 511u);
     EXPECT_EQ(std::string(text), std::string(511, 'n'));

@@ -3,8 +3,8 @@
 // it stay, and no later file is touched.
 #include "core/conversion_run.h"
 #include "core/conversion_settings.h"
-#include "formats/file.h"
-#include "formats/file_error.h"
+#include "io/file.h"
+#include "io/file_error.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 // README.txt and textures/ with a dozen BM textures. Every byte is computed
 // here; nothing is copied from elsewhere. Exit status 0 on success, 1 on any
 // error (reported on stderr).
-#include "sample_files.h"
-#include "sample_palettes.h"
-#include "sample_textures.h"
+#include "tools/sample_files.h"
+#include "tools/sample_palettes.h"
+#include "tools/sample_textures.h"
 
 #include <cerrno>
 #include <cstdint>

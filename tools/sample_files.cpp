@@ -1,6 +1,6 @@
-#include "sample_files.h"
+#include "tools/sample_files.h"
 
-#include "byte_writer.h"
+#include "tools/byte_writer.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,8 +3,8 @@
 #ifndef VORLIX_TOOLS_SAMPLE_FILES_H
 #define VORLIX_TOOLS_SAMPLE_FILES_H
 
-#include "sample_palettes.h"
-#include "sample_textures.h"
+#include "tools/sample_palettes.h"
+#include "tools/sample_textures.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "sample_palettes.h"
+#include "tools/sample_palettes.h"
 
 #include <algorithm>
 #include <cmath>

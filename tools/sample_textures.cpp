@@ -1,6 +1,6 @@
-#include "sample_textures.h"
+#include "tools/sample_textures.h"
 
-#include "sample_palettes.h"
+#include "tools/sample_palettes.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,4 +4,5 @@
 
 // Everything it shows is in its template; OK, Enter, Escape and the close box
 // end it.
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, nullptr) {}
+CAboutDlg::CAboutDlg(HWND owner, CommandHandler* fallback)
+    : CDialog(IDD_ABOUTBOX, owner, fallback) {}

@@ -1,10 +1,8 @@
 #include "ui/command_error.h"
 
-#include "formats/message_table.h"
-#include "formats/out_of_memory.h"
-#include "ui/win_app.h"
-
-#include <cstdio>
+#include "io/message_table.h"
+#include "io/out_of_memory.h"
+#include "ui/program_module.h"
 
 UINT MessageBoxStyleFor(const CException& error) {
     if (dynamic_cast<const OutOfMemory*>(&error) != nullptr)
@@ -13,15 +11,15 @@ UINT MessageBoxStyleFor(const CException& error) {
 }
 
 void CommandErrorText(const CException& error, CommandOrigin origin,
-                      char (&text)[commandErrorTextSize]) {
+                      char (&text)[messageCapacity]) {
     if (error.GetErrorMessage(text, sizeof text)) return;
     const char* fallback = origin == CommandOrigin::control ? VORLIX_TEXT_INTERNAL_ERROR
                                                             : VORLIX_TEXT_COMMAND_FAILED;
-    std::snprintf(text, sizeof text, "%s", fallback);
+    CopyMessageText(fallback, text, sizeof text);
 }
 
 void ReportCommandError(const CException& error, CommandOrigin origin, HWND mainWindow) {
-    char text[commandErrorTextSize];
+    char text[messageCapacity];
     CommandErrorText(error, origin, text);
     const HWND owner = mainWindow != nullptr ? ::GetLastActivePopup(mainWindow) : nullptr;
     ::MessageBoxA(owner, text, ApplicationNameText(), MessageBoxStyleFor(error));

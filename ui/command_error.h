@@ -3,7 +3,7 @@
 // hands the error here.
 #pragma once
 
-#include "formats/exception.h"
+#include "io/exception.h"
 
 #include <windows.h>
 
@@ -18,15 +18,12 @@ enum class CommandOrigin { control, menuOrAccelerator };
 // OK and the stop icon, modal to its owner (0x10).
 UINT MessageBoxStyleFor(const CException& error);
 
-// The longest text: a FileError's message, cut to 511 characters.
-constexpr std::size_t commandErrorTextSize = 512;
-
 // Copies into text the error's own message, or, when it has none, "Internal
 // application error." for a command from a control and "Command failed." for
 // one from a menu or an accelerator. Needs no memory of its own, so an
 // OutOfMemory can be shown with none left.
 void CommandErrorText(const CException& error, CommandOrigin origin,
-                      char (&text)[commandErrorTextSize]);
+                      char (&text)[messageCapacity]);
 
 // Shows the error in a message box owned by mainWindow's most recently active
 // pop-up, captioned with the application's name; returns when it is closed.

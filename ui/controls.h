@@ -24,7 +24,6 @@ public:
 
 class CEdit : public CControl {};
 class CStatic : public CControl {};
-class CListBox : public CControl {};
 
 class CButton : public CControl {
 public:

@@ -11,10 +11,9 @@ BOOL CConverterApp::InitInstance() {
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&classes);
 
-    CConverterDlg dialog(nullptr);
-    m_pMainWnd = &dialog;
-    dialog.DoModal();
-    m_pMainWnd = nullptr;
+    // The main window: the application keeps its handle while it is shown.
+    CConverterDlg dialog(nullptr, this);
+    dialog.DoModal(&m_hMainWnd);
     // No message loop of the application's own: the program ends here.
     return FALSE;
 }

@@ -1,42 +1,20 @@
 #include "ui/converter_dlg.h"
 
 #include "core/conversion_run.h"
-#include "formats/out_of_memory.h"
+#include "io/out_of_memory.h"
 #include "ui/about_dlg.h"
 #include "ui/dialog_values.h"
+#include "ui/program_module.h"
 #include "ui/resource.h"
-#include "ui/win_app.h"
 
 #include <commdlg.h>
 
-namespace {
-
-// Painting the minimised dialog: BeginPaint and EndPaint as one object.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) : m_hWnd(window), m_hDc(::BeginPaint(window, &m_paint)) {}
-    ~PaintScope() { ::EndPaint(m_hWnd, &m_paint); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-
-    HDC Dc() const { return m_hDc; }
-
-private:
-    HWND m_hWnd;
-    PAINTSTRUCT m_paint{};
-    HDC m_hDc;
-};
-
-}  // namespace
-
-CConverterDlg::CConverterDlg(HWND parent)
-    : CDialog(IDD_VORLIX_DIALOG, parent),
+CConverterDlg::CConverterDlg(HWND parent, CommandHandler* fallback)
+    : CDialog(IDD_VORLIX_DIALOG, parent, fallback),
       m_hIcon(::LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
     m_defaultDirectory = DefaultDirectoryFromExePath(ModulePath());
     m_settings = DefaultSettings(m_defaultDirectory);
 }
-
-CConverterDlg::~CConverterDlg() { ReleasePreviewDc(); }
 
 void CConverterDlg::DoDataExchange() {
     DDX_Control(m_hWnd, IDC_DIRECTORY, m_directoryEdit);
@@ -49,7 +27,6 @@ void CConverterDlg::DoDataExchange() {
     DDX_Control(m_hWnd, IDC_STATUS, m_statusLine);
     DDX_Control(m_hWnd, IDC_PROGRESS, m_progress);
     DDX_Control(m_hWnd, IDC_PREVIEW, m_preview);
-    DDX_Control(m_hWnd, IDC_FILE_LIST, m_fileList);
 }
 
 BOOL CConverterDlg::OnInitDialog() {
@@ -61,7 +38,7 @@ BOOL CConverterDlg::OnInitDialog() {
     m_directoryEdit.SetWindowText(m_defaultDirectory);
     m_paletteEdit.SetWindowText(m_settings.palettePath);
     m_colormapEdit.SetWindowText(m_settings.colormapPath);
-    m_convertColoursCheck.SetCheck(BST_CHECKED);
+    m_convertColoursCheck.SetCheck(m_settings.convertColours ? BST_CHECKED : BST_UNCHECKED);
     // The dialog manager gives the focus to the first tab stop, Convert.
     return TRUE;
 }
@@ -99,29 +76,29 @@ bool CConverterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resu
 void CConverterDlg::OnShowWindow() {
     // Shown or hidden alike.
     Default();
-    m_mipmapsSpin.SetRange(1, 24);
-    m_mipmapsEdit.SetWindowText("1");
+    m_mipmapsSpin.SetRange(mipmapSpinLowest, mipmapSpinHighest);
+    m_mipmapsEdit.SetWindowText(StartingMipmapText());
     m_colourWeightEdit.SetWindowText(FormatColourWeight(m_settings.colourWeight));
 }
 
 bool CConverterDlg::OnSysCommand(WPARAM command) {
     if ((command & 0xFFF0) != IDM_ABOUTBOX) return false;
-    CAboutDlg about;
+    CAboutDlg about(m_hWnd, Fallback());
     about.DoModal();
     return true;
 }
 
 bool CConverterDlg::OnPaint() {
     if (!::IsIconic(m_hWnd)) return false;
-    const PaintScope paint(m_hWnd);
-    ::SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Dc()), 0);
+    const PaintDc paint(m_hWnd);
+    ::SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Get()), 0);
     const int iconWidth = ::GetSystemMetrics(SM_CXICON);
     const int iconHeight = ::GetSystemMetrics(SM_CYICON);
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     const int x = CentredIconOffset(client.right - client.left, iconWidth);
     const int y = CentredIconOffset(client.bottom - client.top, iconHeight);
-    ::DrawIcon(paint.Dc(), x, y, m_hIcon);
+    ::DrawIcon(paint.Get(), x, y, m_hIcon);
     return true;
 }
 
@@ -171,11 +148,11 @@ void CConverterDlg::ChooseFile(int editId, CEdit& edit, const char* title,
 
 void CConverterDlg::OnConvert() {
     m_settings.convertColours = m_convertColoursCheck.GetCheck() != 0;
-    // However the run ends, the preview's device context goes back.
-    struct PreviewDcGuard {
-        CConverterDlg& dialog;
-        ~PreviewDcGuard() { dialog.ReleasePreviewDc(); }
-    } guard{*this};
+    // However the run ends, the preview's device context goes back with it.
+    struct ReleaseAtEnd {
+        ClientDc& dc;
+        ~ReleaseAtEnd() { dc.Release(); }
+    } previewDc{m_previewDc};
     RunConversion(m_settings, *this);
 }
 
@@ -196,20 +173,12 @@ void CConverterDlg::SetProgressRange(std::uint16_t low, std::uint16_t high) {
 void CConverterDlg::StepProgress() { m_progress.StepIt(); }
 
 void CConverterDlg::BeginPreview() {
-    ReleasePreviewDc();
-    m_hPreviewDc = ::GetDC(m_preview.m_hWnd);
     // Without a device context there is nothing to draw with: GDI has run out.
-    if (m_hPreviewDc == nullptr) ThrowOutOfMemory();
+    if (!m_previewDc.Acquire(m_preview.m_hWnd)) ThrowOutOfMemory();
 }
 
 void CConverterDlg::PlotPreviewPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-    ::SetPixel(m_hPreviewDc, x, y, static_cast<COLORREF>(colour));
+    ::SetPixel(m_previewDc.Get(), x, y, static_cast<COLORREF>(colour));
 }
 
-void CConverterDlg::EndPreview() { ReleasePreviewDc(); }
-
-void CConverterDlg::ReleasePreviewDc() {
-    if (m_hPreviewDc == nullptr) return;
-    ::ReleaseDC(m_preview.m_hWnd, m_hPreviewDc);
-    m_hPreviewDc = nullptr;
-}
+void CConverterDlg::EndPreview() { m_previewDc.Release(); }

@@ -6,16 +6,18 @@
 
 #include "core/conversion_settings.h"
 #include "core/run_observer.h"
+#include "ui/command_handler.h"
 #include "ui/controls.h"
+#include "ui/device_context.h"
 #include "ui/dialog.h"
 
 #include <string>
 
 class CConverterDlg : public CDialog, public RunObserver {
 public:
-    // Takes the defaults from the folder that holds the executable.
-    explicit CConverterDlg(HWND parent);
-    ~CConverterDlg() override;
+    // Takes the defaults from the folder that holds the executable. fallback
+    // gets the commands the dialog and its About box leave unhandled.
+    CConverterDlg(HWND parent, CommandHandler* fallback);
 
     const ConversionSettings& Settings() const { return m_settings; }
 
@@ -44,12 +46,11 @@ private:
     // Asks for a file; a confirmed one becomes the setting of edit editId and
     // that edit's text.
     void ChooseFile(int editId, CEdit& edit, const char* title, const std::string& filter);
-    void ReleasePreviewDc();
 
     ConversionSettings m_settings;
     std::string m_defaultDirectory;
     HICON m_hIcon;
-    HDC m_hPreviewDc = nullptr;
+    ClientDc m_previewDc;  // held from BeginPreview to EndPreview
 
     CEdit m_directoryEdit;
     CEdit m_paletteEdit;
@@ -61,5 +62,4 @@ private:
     CStatic m_statusLine;
     CProgressCtrl m_progress;
     CStatic m_preview;
-    CListBox m_fileList;
 };

@@ -1,8 +1,8 @@
 #include "ui/dialog.h"
 
-#include "formats/out_of_memory.h"
+#include "io/out_of_memory.h"
 #include "ui/command_error.h"
-#include "ui/win_app.h"
+#include "ui/program_module.h"
 
 #include <new>
 
@@ -14,20 +14,23 @@ thread_local CDialog* dialogInCreation = nullptr;
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, HWND parent) : m_templateId(templateId), m_hParent(parent) {}
+CDialog::CDialog(UINT templateId, HWND owner, CommandHandler* fallback)
+    : m_templateId(templateId), m_hOwner(owner), m_pFallback(fallback) {}
 
-INT_PTR CDialog::DoModal() {
-    HWND owner = m_hParent;
-    if (owner == nullptr) {
-        const HWND main = MainWindow();
-        if (main != nullptr && ::IsWindow(main)) owner = ::GetLastActivePopup(main);
-    }
+INT_PTR CDialog::DoModal(HWND* window) {
+    // Owned by the owner's pop-up that was active last, so that it comes up
+    // over whatever the owner has open.
+    const HWND owner = m_hOwner != nullptr && ::IsWindow(m_hOwner) ? ::GetLastActivePopup(m_hOwner)
+                                                                   : nullptr;
+    m_pShownWindow = window;
     CDialog* const outer = dialogInCreation;
     dialogInCreation = this;
     const INT_PTR result = ::DialogBoxParamA(ResourceInstance(), MAKEINTRESOURCEA(m_templateId),
                                              owner, DialogProc, reinterpret_cast<LPARAM>(this));
     dialogInCreation = outer;
     m_hWnd = nullptr;
+    if (m_pShownWindow != nullptr) *m_pShownWindow = nullptr;
+    m_pShownWindow = nullptr;
     return result;
 }
 
@@ -71,6 +74,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         dialog = message == WM_INITDIALOG ? reinterpret_cast<CDialog*>(lParam) : dialogInCreation;
         if (dialog == nullptr) return FALSE;
         dialog->m_hWnd = window;
+        if (dialog->m_pShownWindow != nullptr) *dialog->m_pShownWindow = window;
         ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
     }
     if (message == WM_NCDESTROY) {
@@ -103,17 +107,17 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (message == WM_COMMAND) {
             const WORD id = LOWORD(wParam);
             bool handled = OnCommand(id, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-            if (!handled && CWinApp::Current() != nullptr) handled = CWinApp::Current()->OnCmdMsg(id);
+            if (!handled && m_pFallback != nullptr) handled = m_pFallback->OnCmdMsg(id);
             result = handled ? TRUE : FALSE;
         } else {
             INT_PTR answer = 0;
             if (OnMessage(message, wParam, lParam, answer)) result = answer;
         }
     } catch (const CException& error) {
-        ReportCommandError(error, origin, MainWindow() != nullptr ? MainWindow() : m_hWnd);
+        ReportCommandError(error, origin, ErrorOwner());
         result = TRUE;
     } catch (const std::bad_alloc&) {
-        ReportCommandError(OutOfMemory(), origin, MainWindow() != nullptr ? MainWindow() : m_hWnd);
+        ReportCommandError(OutOfMemory(), origin, ErrorOwner());
         result = TRUE;
     }
     m_pCurrent = outer;

@@ -3,18 +3,25 @@
 // they need; everything else gets the dialog manager's default processing.
 #pragma once
 
+#include "ui/command_handler.h"
+
 #include <windows.h>
 
 class CDialog {
 public:
-    // parent may be null: the application's main dialog, if any, then owns it.
-    CDialog(UINT templateId, HWND parent);
+    // The dialog is owned by owner's most recently active pop-up, and so is
+    // the message box of an error in one of its commands; a dialog without an
+    // owner stands alone and owns its own error boxes. fallback, if not null,
+    // gets the commands that the dialog leaves unhandled.
+    CDialog(UINT templateId, HWND owner, CommandHandler* fallback);
     virtual ~CDialog() = default;
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
 
     // Shows the dialog and runs its modal loop; returns what EndDialog got.
-    INT_PTR DoModal();
+    // window, if not null, holds the dialog's window from its creation until
+    // DoModal returns, and null afterwards.
+    INT_PTR DoModal(HWND* window = nullptr);
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
@@ -38,11 +45,15 @@ protected:
 
     void EndDialog(INT_PTR result) const { ::EndDialog(m_hWnd, result); }
 
+    CommandHandler* Fallback() const { return m_pFallback; }
+
     HWND m_hWnd = nullptr;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window whose last active pop-up owns an error's message box.
+    HWND ErrorOwner() const { return m_hOwner != nullptr ? m_hOwner : m_hWnd; }
 
     struct Message {
         UINT message;
@@ -51,7 +62,9 @@ private:
     };
 
     UINT m_templateId;
-    HWND m_hParent;
+    HWND m_hOwner;
+    CommandHandler* m_pFallback;
+    HWND* m_pShownWindow = nullptr;         // DoModal's window, while it runs
     const Message* m_pCurrent = nullptr;    // the message being dispatched
     const Message* m_pDefaulted = nullptr;  // the one handed to the dialog manager
 };

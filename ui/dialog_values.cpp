@@ -21,13 +21,12 @@ std::string AppNameFromExePath(const std::string& exePath) {
 ConversionSettings DefaultSettings(const std::string& defaultDirectory) {
     ConversionSettings settings;
     settings.directory = defaultDirectory;
-    settings.palettePath = defaultDirectory + "Standard.pal";
-    settings.colormapPath = defaultDirectory + "Uicolorm.cmp";
-    settings.convertColours = true;
-    settings.mipmapCount = 1;
-    settings.colourWeight = 2.5;
+    settings.palettePath = defaultDirectory + defaultPaletteName;
+    settings.colormapPath = defaultDirectory + defaultColormapName;
     return settings;
 }
+
+std::string StartingMipmapText() { return std::to_string(ConversionSettings().mipmapCount); }
 
 std::string FileFilter(const std::string& description, const std::string& pattern) {
     std::string filter = description;

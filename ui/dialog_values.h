@@ -7,6 +7,15 @@
 
 #include <string>
 
+// The files every start names in the program's folder.
+constexpr char defaultPaletteName[] = "Standard.pal";
+constexpr char defaultColormapName[] = "Uicolorm.cmp";
+
+// The up-down control steps the mipmap count within these; a typed count is
+// not held to them.
+constexpr short mipmapSpinLowest = 1;
+constexpr short mipmapSpinHighest = 24;
+
 // The folder of an executable's full path: cut after the last backslash,
 // which stays ("C:\TOOLS\ANY.EXE" gives "C:\TOOLS\"). A path without one
 // gives "".
@@ -16,8 +25,14 @@ std::string DefaultDirectoryFromExePath(const std::string& exePath);
 // "ANY"); the application's name and the caption of its message boxes.
 std::string AppNameFromExePath(const std::string& exePath);
 
-// The settings every start begins with, for a program in defaultDirectory.
+// The settings every start begins with, for a program in defaultDirectory:
+// the two default files there, and for the switch, the mipmap count and the
+// colour weight the defaults of ConversionSettings itself.
 ConversionSettings DefaultSettings(const std::string& defaultDirectory);
+
+// The mipmap edit's text at every showing of the dialog: the starting count,
+// whatever the setting holds by then.
+std::string StartingMipmapText();
 
 // An open-file dialog filter of one entry: description, NUL, pattern, and
 // two NULs (the string's own terminator comes on top).

@@ -2,13 +2,11 @@
 // InitInstance and ends the program when that returns FALSE.
 #pragma once
 
+#include "ui/command_handler.h"
+
 #include <windows.h>
 
-#include <string>
-
-class CDialog;
-
-class CWinApp {
+class CWinApp : public CommandHandler {
 public:
     CWinApp();
     virtual ~CWinApp();
@@ -20,13 +18,13 @@ public:
 
     // The application's commands (those its dialogs leave unhandled).
     // Returns true when handled.
-    virtual bool OnCmdMsg(WORD id);
+    bool OnCmdMsg(WORD id) override;
 
     // F1: no help file comes with the program, so this tells the user so.
     void OnHelp();
 
-    HINSTANCE m_hInstance = nullptr;
-    CDialog* m_pMainWnd = nullptr;
+    // The main dialog's window while it is shown, or null.
+    HWND m_hMainWnd = nullptr;
 
     // The one application object, or null before it is constructed.
     static CWinApp* Current() { return s_pCurrent; }
@@ -34,20 +32,6 @@ public:
 private:
     static CWinApp* s_pCurrent;
 };
-
-// The application's name, used as the caption of its message boxes: the
-// executable's file name without its extension. Worked out once, when the
-// application object is made, so showing it later needs no memory.
-const char* ApplicationNameText();
-
-// The running executable's full path.
-std::string ModulePath();
-
-// The program's own instance handle.
-HINSTANCE ResourceInstance();
-
-// String resource id of the program, or "" when it has none.
-std::string LoadResourceString(UINT id);
 
 // The main dialog's window, or null.
 HWND MainWindow();

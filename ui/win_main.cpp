@@ -28,10 +28,9 @@ LRESULT CALLBACK HelpKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     CWinApp* app = CWinApp::Current();
     if (app == nullptr) return 1;
-    app->m_hInstance = instance;
     helpHook = ::SetWindowsHookExA(WH_MSGFILTER, HelpKeyFilter, nullptr, ::GetCurrentThreadId());
     // Every dialog runs its own modal loop, so a FALSE from InitInstance, once
     // the main dialog has ended, ends the program.

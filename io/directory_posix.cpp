@@ -1,0 +1,57 @@
+#include "io/directory.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HasBmExtension(const std::string& name) {
+    const std::size_t n = name.size();
+    return n >= 3 && name[n - 3] == '.' && FoldCase(name[n - 2]) == 'b' && FoldCase(name[n - 1]) == 'm';
+}
+
+bool FoldedLess(const std::string& a, const std::string& b) {
+    const auto byteOf = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (byteOf(a[i]) != byteOf(b[i])) return byteOf(a[i]) < byteOf(b[i]);
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;  // same folded name: raw bytes decide
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+}  // namespace
+
+void ChangeCurrentDirectory(const std::string& directory) {
+    if (::chdir(directory.c_str()) != 0) {
+        // Not an error: the run lists whatever directory is current.
+    }
+}
+
+std::vector<std::string> ListBmFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, DirectoryCloser> listed(::opendir(directory.empty() ? "." : directory.c_str()));
+    if (!listed) return names;
+    // Every entry is looked at through the listed directory itself.
+    const int descriptor = ::dirfd(listed.get());
+    while (const dirent* entry = ::readdir(listed.get())) {
+        std::string name = entry->d_name;
+        if (!HasBmExtension(name)) continue;
+        struct stat status {};
+        // stat follows links, so a link to a regular file counts as one.
+        if (::fstatat(descriptor, name.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), FoldedLess);
+    return names;
+}

@@ -1,0 +1,143 @@
+// POSIX files: open/read/write/close. POSIX has no mandatory share modes, so
+// "not shared" cannot be enforced here; everything else matches Windows.
+#include "io/file.h"
+
+#include "io/file_error.h"
+#include "io/os_error_posix.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+class PosixFile final : public File {
+public:
+    PosixFile(int descriptor, std::string absolutePath)
+        : m_descriptor(descriptor), m_absolutePath(std::move(absolutePath)) {}
+
+    ~PosixFile() override {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+    }
+
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(m_descriptor, buffer, size);
+            if (got >= 0) {
+                m_bytesRead += static_cast<std::uint64_t>(got);
+                return static_cast<std::size_t>(got);
+            }
+            if (errno != EINTR) Raise(errno, std::string());
+        }
+    }
+
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+        for (;;) {
+            const ssize_t stored = ::write(m_descriptor, data, size);
+            if (stored >= 0) return static_cast<std::size_t>(stored);
+            if (errno != EINTR) Raise(errno, m_absolutePath);
+        }
+    }
+
+    void Close() override {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        if (::close(descriptor) != 0) Raise(errno, std::string());
+    }
+
+    const std::string& AbsolutePath() const override { return m_absolutePath; }
+
+    // The size of a regular file, taken when it was opened for reading, less
+    // what has been read; the position is counted here rather than asked for,
+    // so nothing ever moves it.
+    std::uint64_t RemainingBytes() const override {
+        if (m_descriptor < 0 || m_size == unknownSize) return unknownSize;
+        return m_size > m_bytesRead ? m_size - m_bytesRead : 0;
+    }
+
+    void SetSize(std::uint64_t size) { m_size = size; }
+
+private:
+    [[noreturn]] static void Raise(int error, const std::string& fileName) {
+        throw FileError(KindFromErrno(error, fileName), error, fileName);
+    }
+
+    int m_descriptor;
+    std::string m_absolutePath;
+    std::uint64_t m_bytesRead = 0;
+    std::uint64_t m_size = unknownSize;
+};
+
+[[noreturn]] void RaiseOpenError(int error, const std::string& path) {
+    throw FileError(KindFromErrno(error, path), error, path);
+}
+
+std::unique_ptr<File> Open(const std::string& path, int flags) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) RaiseOpenError(errno, path);
+    auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
+
+    // A directory opens for reading on POSIX; on Windows the open is refused.
+    // (Opened for writing, a directory already fails with EISDIR.) The same
+    // look tells a reader's size. A size of 0 tells nothing: files under /proc
+    // and /sys show it and still hold bytes.
+    struct stat status {};
+    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+        if (S_ISREG(status.st_mode) && status.st_size > 0)
+            file->SetSize(static_cast<std::uint64_t>(status.st_size));
+    }
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<File> OpenForReading(const std::string& path) { return Open(path, O_RDONLY); }
+
+std::unique_ptr<File> OpenForWriting(const std::string& path) {
+    return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+namespace {
+
+// Drops "." segments and doubled separators, which never change what a path
+// names. ".." stays: through a link it does not simply mean "one up".
+std::string WithoutDotSegments(const std::string& path) {
+    std::string result;
+    result.reserve(path.size() + 1);
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::size_t length = end - start;
+        if (length > 0 && !(length == 1 && path[start] == '.')) {
+            result += '/';
+            result.append(path, start, length);
+        }
+        start = end + 1;
+    }
+    const bool trailingSeparator = path.size() > 1 && path.back() == '/';
+    if (result.empty() || trailingSeparator) result += '/';
+    return result;
+}
+
+}  // namespace
+
+std::string MakeAbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return WithoutDotSegments(path);
+    std::vector<char> directory(4096);
+    while (::getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE) return path;
+        directory.resize(directory.size() * 2);
+    }
+    return WithoutDotSegments(std::string(directory.data()) + "/" + path);
+}
