@@ -31,6 +31,11 @@ public:
     // a buffer that a header claims but the file cannot fill.
     static constexpr std::uint64_t unknownSize = UINT64_MAX;
     virtual std::uint64_t RemainingBytes() const { return unknownSize; }
+
+    // Whether the file is a character or block device (a terminal, /dev/zero,
+    // a disk, NUL), whose bytes may never end. Reading one is not refused
+    // here; callers that must finish decide.
+    virtual bool IsDevice() const { return false; }
 };
 
 // Opens an existing file for reading only, not shared. Raises FileError with

@@ -63,6 +63,9 @@ public:
 
     void SetSize(std::uint64_t size) { m_size = size; }
 
+    bool IsDevice() const override { return m_device; }
+    void SetDevice() { m_device = true; }
+
 private:
     [[noreturn]] static void Raise(int error, const std::string& fileName) {
         throw FileError(KindFromErrno(error, fileName), error, fileName);
@@ -72,6 +75,7 @@ private:
     std::string m_absolutePath;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_size = unknownSize;
+    bool m_device = false;
 };
 
 [[noreturn]] void RaiseOpenError(int error, const std::string& path) {
@@ -95,6 +99,7 @@ std::unique_ptr<File> Open(const std::string& path, int flags) {
         if (S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
         if (S_ISREG(status.st_mode) && status.st_size > 0)
             file->SetSize(static_cast<std::uint64_t>(status.st_size));
+        if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) file->SetDevice();
     }
     return file;
 }

@@ -265,7 +265,8 @@ TEST_F(SheetTest, ListsEveryPictureWorstFirstWithItsColourError) {
     EXPECT_EQ(result.standardError, "");
     const std::string sheet = work / "sheet.png";
     EXPECT_EQ(result.standardOutput,
-              "      -  LONE.BM: no MAT" + newline + diff + "  DIFF.BM" + newline + "    0.0  SAME.BM" + newline +
+              "      -  x2     LONE.BM: no MAT" + newline + diff + "  x2     DIFF.BM" + newline +
+                  "    0.0  x1     SAME.BM" + newline +
                   "Wrote " + sheet + " (299 x 37, 3 pictures, worst colour match first)" + newline);
     const Png png = DecodePng(sheet);
     EXPECT_EQ(png.width, SheetWidth(3, 4));
@@ -280,16 +281,25 @@ TEST_F(SheetTest, TilesFollowTheLayout) {
     const Png png = DecodePng(sheet);
     ASSERT_EQ(png.width, SheetWidth(2, 4));
     ASSERT_EQ(png.height, SheetHeight(2, 2));
-    // Boxes are 4 x 2; a tile is 89 wide and 21 high, 8 apart, 8 from the edge.
-    // Tile 0 (LONE): its picture, then an empty box where the MAT would be.
-    EXPECT_EQ(png.At(8, 8), PalColour(7));
-    EXPECT_EQ(png.At(9, 8), (Rgb{64, 64, 64}));
+    // Boxes are 4 x 2 (SAME's size); a tile is 89 wide and 21 high, 8 apart,
+    // 8 from the edge. Smaller pictures are enlarged by the largest whole
+    // factor that keeps them in the box, each pixel a square.
+    // Tile 0 (LONE, 1 x 1, shown 2 x 2): then an empty box where the MAT would be.
+    for (const auto& [x, y] : {std::pair{8, 8}, std::pair{9, 8}, std::pair{8, 9}, std::pair{9, 9}})
+        EXPECT_EQ(png.At(x, y), PalColour(7)) << x << ", " << y;
+    EXPECT_EQ(png.At(10, 8), (Rgb{64, 64, 64}));
     EXPECT_EQ(png.At(16, 8), (Rgb{64, 64, 64}));
-    // Tile 1 (DIFF) at x = 105: before, then after from x = 105 + 4 + 4.
-    EXPECT_EQ(png.At(105, 8), PalColour(0));
-    EXPECT_EQ(png.At(106, 8), PalColour(21));
-    EXPECT_EQ(png.At(113, 8), (Rgb{30, 40, 0}));
-    EXPECT_EQ(png.At(114, 8), (Rgb{255, 255, 255}));
+    // Tile 1 (DIFF, 2 x 1, shown 4 x 2) at x = 105: before, then after from x = 105 + 4 + 4.
+    for (int y = 8; y < 10; ++y) {
+        EXPECT_EQ(png.At(105, y), PalColour(0));
+        EXPECT_EQ(png.At(106, y), PalColour(0));
+        EXPECT_EQ(png.At(107, y), PalColour(21));
+        EXPECT_EQ(png.At(108, y), PalColour(21));
+        EXPECT_EQ(png.At(113, y), (Rgb{30, 40, 0}));
+        EXPECT_EQ(png.At(114, y), (Rgb{30, 40, 0}));
+        EXPECT_EQ(png.At(115, y), (Rgb{255, 255, 255}));
+        EXPECT_EQ(png.At(116, y), (Rgb{255, 255, 255}));
+    }
     // Tile 2 (SAME) in the second row, at y = 8 + 21 + 8: upright on both sides.
     for (int x = 0; x < 4; ++x) {
         const int top[4] = {5, 20, 40, 60}, bottom[4] = {0, 10, 30, 50};
@@ -312,12 +322,12 @@ TEST_F(SheetTest, FindingsAndFailures) {
         std::string line;
     };
     const Case cases[] = {
-        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), MatFileBytes({{2, 1, 1, {1, 2}}}), "BIG.BM: size differs"},
-        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), MatFileBytes({{1, 1, 0, {}}}), "FLAT.BM: no level 0"},
+        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), MatFileBytes({{2, 1, 1, {1, 2}}}), "x1     BIG.BM: size differs"},
+        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), MatFileBytes({{1, 1, 0, {}}}), "x1     FLAT.BM: no level 0"},
         {"too few textures", "TWO.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}), MatFileBytes({{1, 1, 1, {1}}}),
-         "TWO.BM:1: no texture 1"},
-        {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "BAD.BM: MAT unreadable"},
-        {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "CUT.BM: BM unreadable"},
+         "x1     TWO.BM:1: no texture 1"},
+        {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "x1     BAD.BM: MAT unreadable"},
+        {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "-      CUT.BM: BM unreadable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,8 +352,8 @@ TEST_F(SheetTest, FindingsAndFailures) {
     WriteFileBytes(mixed / "C.BM", SingleBm(1, 1, {3}));
     const ProcessResult ordered = Run(Command("sheet", {mixed.Path()}));
     EXPECT_EQ(ordered.exitCode, 0) << ordered.standardError;
-    EXPECT_EQ(ordered.standardOutput.rfind("      -  C.BM: no MAT" + newline + "    0.0  B.BM" + newline +
-                                               "      -  A.BM: empty picture" + newline, 0),
+    EXPECT_EQ(ordered.standardOutput.rfind("      -  x1     C.BM: no MAT" + newline + "    0.0  x1     B.BM" + newline +
+                                               "      -  -      A.BM: empty picture" + newline, 0),
               0u)
         << ordered.standardOutput;
 
@@ -378,27 +388,33 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
     wrappingPal[5] = 64;
     const Case cases[] = {
         {"single BM", "wall.bm", SingleBm(3, 2, asymmetricColumns),
-         {"size: 38 bytes", "kind: BM (by its signature)", "layout: single", "width: 3", "height: 2", "dataSize: 6",
-          "pictures: 1"}},
+         {"size: 38 bytes", "kind: BM (by its signature)", "layout: single", "width: 3", "height: 2",
+          "transparency: 0 (0x00, not a value the game uses)", "log2 height: 0 (2^0 = 1, not the height)",
+          "compressed: 0 (not compressed)", "data size: 6 (unused when not compressed)",
+          "pixels: 6 (bytes from offset 32)", "pictures: 1", "bytes after the last picture: 0"}},
         {"multiple BM", "switch.bm", MultipleBm({{3, 2, asymmetricColumns}, {1, 2, {40, 41}}}),
-         {"layout: multiple (width 1, height not 1)", "auxY (pictures): 2", "pictures: 2", "picture 0 width: 3",
-          "picture 1 height: 2", "picture 1 dataSize: 2"}},
+         {"layout: multiple (width 1, height not 1)", "picture count: 2", "pictures: 2", "picture 0 width: 3",
+          "picture offsets: 0 0", "picture 1 height: 2", "picture 1 log2 height: 0 (2^0 = 1, not the height)",
+          "picture 1 data size: 2 (bytes of pixels)"}},
         {"BM known by its extension", "plain.BM", unsigned_,
          {"kind: BM (by its extension)"}},
         {"MAT", "wall.mat", MatFileBytes({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}),
-         {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "records: 1", "bitsPerPixel: 8", "record 0 type: 8",
-          "record 0 floats: 1 1 1 1", "record 0 field32: 0xBFF78482", "record 0 index: 0", "texture 0 width: 3",
-          "texture 0 mipmaps: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
-        {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "records: 0"}},
+         {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "material type: 2 (textures)", "record count: 1",
+          "bits per pixel: 8", "record 0 type: 8 (texture)", "record 0 floats: 1 1 1 1",
+          "record 0 constant: 0xBFF78482 (as in every texture record)", "record 0 texture index: 0",
+          "texture 0 width: 3", "texture 0 mipmap levels: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
+        {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "record count: 0"}},
         {"PAL", "game.pal", wrappingPal,
          {"size: 768 bytes", "kind: PAL (by its extension)", "largest component: 64",
           "components above 63 (they wrap when scaled): 1", "bytes after the palette: 0"}},
         {"CMP", "ui.cmp", Cmp(),
-         {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0", "transparency table: absent",
+         {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0 (no transparency table)",
+          "transparency table: absent",
           "bytes after the colormap: 0"}},
         {"CMP with a transparency table", "glass.cmp",
          ByteBuilder().Text("CMP ").I32(30).I32(-1).Repeat(52 + 768 + 16384 + 65536 + 3, 0).Build(),
-         {"transparency: -1", "transparency table: present, 256 x 256", "bytes after the colormap: 3"}},
+         {"transparency: -1 (a transparency table follows the light levels)",
+          "transparency table: present, 256 x 256", "bytes after the colormap: 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
