@@ -53,6 +53,6 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
                         : kind == FileKind::cmp ? "bytes after the colormap"
                                                 : "bytes after the last picture";
     print.Number(after, static_cast<std::int64_t>(BytesLeft(reader, input)));
-    if (size == File::unknownSize) print.Number("size read", static_cast<std::int64_t>(input.BytesRead()), "bytes");
+    if (size == File::unknownSize) print.Text("size read", std::to_string(input.BytesRead()) + " bytes");
     input.Close();
 }
