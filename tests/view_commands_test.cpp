@@ -416,6 +416,157 @@ TEST_F(ViewCommands, InfoReportsDamagedFilesAndGoesOn) {
         << result.standardOutput;
 }
 
+// --- Names, numbers and the file at fault ---------------------------------------
+
+// Nothing is written when two outputs would share a name or one would
+// replace an input or a directory; everything before stays as it was.
+TEST_F(ViewCommands, OutputsThatCollideWriteNothing) {
+    const std::string a = work / "a", b = work / "b", out = work / "out";
+    for (const std::string& directory : {a, b, out}) MakeDirectory(directory);
+    const std::string first = a + pathSeparator + "WALL.BM", second = b + pathSeparator + "WALL.BM";
+    WriteFileBytes(first, SingleBm(3, 2, asymmetricColumns));
+    WriteFileBytes(second, SingleBm(1, 1, {9}));
+    const std::string collided = out + pathSeparator + "WALL.BM.png";
+
+    const ProcessResult twice = Run(Command("png", {"--output", out, first, second}));
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_EQ(twice.standardError, "vorlix-cli: " + first + " and " + second + " would both be written to " +
+                                       collided + "; nothing was written" + newline);
+    EXPECT_FALSE(FileExists(collided));
+
+    // A multiple BM S writes S.0.png, the name a single BM called S.0 writes too.
+    WriteFileBytes(work / "S", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}));
+    WriteFileBytes(work / "S.0", SingleBm(1, 1, {3}));
+    const ProcessResult shared = Run(Command("png", {work / "S", work / "S.0"}));
+    EXPECT_EQ(shared.exitCode, 1);
+    EXPECT_TRUE(Contains(shared.standardError, "picture 0 of " + work / "S" + " and " + work / "S.0" +
+                                                   " would both be written to " + work / "S.0.png"))
+        << shared.standardError;
+    EXPECT_FALSE(FileExists(work / "S.0.png"));
+    EXPECT_FALSE(FileExists(work / "S.1.png"));
+
+    // An output that is a directory.
+    MakeDirectory(work / "D.BM.png");
+    WriteFileBytes(work / "D.BM", SingleBm(1, 1, {3}));
+    const ProcessResult directory = Run(Command("png", {work / "D.BM"}));
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_EQ(directory.standardError, "vorlix-cli: " + work / "D.BM" + " would be written to " + work / "D.BM.png" +
+                                           ", which is a directory; nothing was written" + newline);
+
+    // The sheet over one of its inputs, and over a directory.
+    WriteFileBytes(work / "Door.BM", SingleBm(1, 1, {4}));
+    const Bytes door = ReadFileBytes(work / "Door.BM");
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    const ProcessResult overInput = Run(Command("sheet", {"--output", work / "Door.BM", folder}));
+    EXPECT_EQ(overInput.exitCode, 1);
+    EXPECT_TRUE(Contains(overInput.standardError, work / "Door.BM" + ", which is one of the inputs; nothing was written"))
+        << overInput.standardError;
+    EXPECT_EQ(ReadFileBytes(work / "Door.BM"), door);
+    const ProcessResult overDirectory = Run(Command("sheet", {"--output", out, folder}));
+    EXPECT_EQ(overDirectory.exitCode, 2);
+    EXPECT_EQ(overDirectory.standardError,
+              "vorlix-cli: " + out + " is a directory; --output names the PNG file to write" + newline);
+    // No working file is left behind by any of them.
+    for (const char* name : {"Door.BM.tiles.part", "sheet.png.tiles.part", "WALL.BM.png.0.part"})
+        EXPECT_FALSE(FileExists(work / name)) << name;
+}
+
+TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
+    WriteFileBytes(work / "WALL.BM", SingleBm(3, 2, asymmetricColumns));
+    WriteFileBytes(work / "short.pal", Bytes(700, 1));
+    WriteFileBytes(work / "short.cmp", ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(100, 0).Build());
+    WriteFileBytes(work / "WALL.mat", MatFileBytes({{2, 1, 1, {1, 2}}}));
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a short palette", {"png", "-p", work / "short.pal", work / "WALL.BM"}, 1,
+         "vorlix-cli: An attempt was made to access " + work / "short.pal" + " past its end." + newline},
+        {"a short colormap", {"png", "-c", work / "short.cmp", work / "WALL.mat"}, 1,
+         "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end." + newline},
+        {"an empty colormap name", {"png", "-c", "", work / "WALL.mat"}, 2,
+         "vorlix-cli: the file name given to --colormap is empty" + newline +
+             "Run 'vorlix-cli png --help' for usage." + newline},
+        {"an empty palette name for the sheet", {"sheet", "-p", "", work.Path()}, 2,
+         "vorlix-cli: the file name given to --palette is empty" + newline +
+             "Run 'vorlix-cli sheet --help' for usage." + newline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.standardError, c.message);
+        EXPECT_FALSE(FileExists(work / "WALL.BM.png"));
+    }
+}
+
+TEST_F(ViewCommands, NumbersAreDecimalOnly) {
+    WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    for (const char* accepted : {"09", "010", "1000"}) {
+        SCOPED_TRACE(accepted);
+        const ProcessResult result = Run(Command("sheet", {"--columns", accepted, folder}));
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    }
+    struct Refused {
+        const char* text;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {"0x10", "invalid number for --columns: '0x10'"}, {" 4", "invalid number for --columns: ' 4'"},
+        {"+4", "invalid number for --columns: '+4'"},     {"4.0", "invalid number for --columns: '4.0'"},
+        {"", "invalid number for --columns: ''"},         {"0", "--columns must be from 1 to 1000, not 0"},
+        {"1001", "--columns must be from 1 to 1000, not 1001"},
+        {"99999999999999999999", "--columns must be from 1 to 1000, not 99999999999999999999"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.text);
+        const ProcessResult result = Run(Command("sheet", {"--columns", r.text, folder}));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.standardError,
+                  "vorlix-cli: " + r.message + newline + "Run 'vorlix-cli sheet --help' for usage." + newline);
+    }
+    const ProcessResult box = Run(Command("sheet", {"--box", "012", folder}));
+    EXPECT_EQ(box.exitCode, 0) << box.standardError;
+}
+
+TEST_F(ViewCommands, PngSaysWhyATextureIsNotDrawn) {
+    // Written with no mipmap level: 64 x 64 in its head, no pixels.
+    WriteFileBytes(work / "flat.mat", MatFileBytes({{64, 64, 0, {}}, {0, 4, 1, {}}}));
+    const ProcessResult result = Run(Command("png", {work / "flat.mat"}));
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "Skipped texture 0 of " + work / "flat.mat" + ": 64 x 64 pixels with no mipmap level stored" +
+                  newline + "Skipped texture 1 of " + work / "flat.mat" + ": 0 x 4 pixels, nothing to draw" + newline);
+}
+
+// A directory too large for one picture is shown on numbered pages: 2,400
+// one-pixel pictures in tiles of 89 x 20 are 2,336 tiles (584 rows) on the
+// first page and 64 (16 rows) on the second.
+TEST_F(ViewCommands, SheetOfManyPicturesIsSplitIntoPages) {
+    std::vector<Frame> frames(2400, Frame{1, 1, {7}});
+    WriteFileBytes(work / "MANY.BM", MultipleBm(frames));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+
+    const ProcessResult result = Run(Command("sheet", {folder}));
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_TRUE(Contains(result.standardOutput, "Wrote " + work / "sheet-1.png" + " (396 x 16360, pictures 1 to 2336)" +
+                                                    newline + "Wrote " + work / "sheet-2.png" +
+                                                    " (396 x 456, pictures 2337 to 2400)" + newline))
+        << result.standardOutput.substr(result.standardOutput.size() - 400);
+    EXPECT_FALSE(FileExists(work / "sheet.png"));
+    const Png second = DecodePng(work / "sheet-2.png");
+    ASSERT_EQ(second.width, 396);
+    ASSERT_EQ(second.height, 456);
+    EXPECT_EQ(second.At(8, 8), PalColour(7));  // a one-pixel picture in a one-pixel box
+    EXPECT_EQ(second.At(9, 8), (Rgb{32, 32, 32}));
+    EXPECT_EQ(second.At(13, 8), (Rgb{64, 64, 64}));  // the empty box where the MAT would be
+}
+
 // --- The command words and the conversion's command line ------------------------------------
 
 TEST_F(ViewCommands, ADirectoryNamedLikeACommandIsConvertedWhenNamedOtherwise) {
