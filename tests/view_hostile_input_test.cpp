@@ -153,6 +153,16 @@ TEST_F(HostileInputs, ClaimsCostNoMemoryUnderUlimit) {
                   "vorlix-cli: An attempt was made to access " + work / "CLAIM.BM" + " past its end.\n");
     }
 
+    // A picture that is in the file and small enough to draw, 8192 x 8192,
+    // whose 64 MiB the limit cannot give: the message names the file.
+    ByteBuilder drawable;
+    drawable.Text("BM ").U8(0x1E).I16(8192).I16(8192).I16(0).I16(0).U8(0).U8(0).U16(0).U32(0).Repeat(12, 0);
+    WriteFileBytes(work / "LARGE.BM", drawable.Repeat(std::size_t{8192} * 8192, 5).Build());
+    const ProcessResult large = RunScript(limited + "png -p \"$2\" \"$1\"", {work / "LARGE.BM", palette});
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_EQ(large.standardError, "vorlix-cli: " + work / "LARGE.BM" + ": Out of memory.\n");
+    EXPECT_FALSE(FileExists(work / "LARGE.BM.png"));
+
     // The same claim through a pipe, where the size is not known in advance:
     // the picture is too large to draw, so its bytes are passed over unkept.
     const ProcessResult piped = RunScript("cat \"$1\" | { " + limited + "png -p \"$2\" -o \"$3\" /dev/stdin; }",

@@ -221,12 +221,12 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
                         static_cast<unsigned long long>(shape.firstTile + shape.tileCount));
     }
     if (plan.pages > 1)
-        std::printf("%zu pictures on %llu pages of at most %llu (one page of all would exceed %lld x %lld "
-                    "pixels), worst colour match first\n",
+        std::printf("%zu pictures on %llu pages of at most %llu each (a page is at most %lld pixels a side and "
+                    "%lld in all), worst colour match first\n",
                     sheet.entries.size(), static_cast<unsigned long long>(plan.pages),
                     static_cast<unsigned long long>(plan.tilesPerPage),
                     static_cast<long long>(sheet_layout::maxPageSide),
-                    static_cast<long long>(sheet_layout::maxPageSide));
+                    static_cast<long long>(sheet_layout::maxPagePixels));
     return true;
 }
 
