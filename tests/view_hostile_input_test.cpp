@@ -83,6 +83,21 @@ TEST_F(HostileInputs, PipesAndFifosAreReadOnceToTheirEnd) {
     EXPECT_EQ(palettePiped.exitCode, 0) << palettePiped.standardError;
 }
 
+// A FIFO is opened without waiting for a writer; one that comes late is read,
+// and when none comes (or one that never writes) the command gives up.
+TEST_F(HostileInputs, AFifoThatNobodyWritesIsGivenUp) {
+    const std::string fifo = work / "SILENT.BM";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ProcessResult late = RunScript("(sleep 1; cat \"$1\" > \"$2\") & exec timeout 60 \"$CLI\" info \"$2\"", {wall, fifo});
+    EXPECT_EQ(late.exitCode, 0) << late.standardError;
+    EXPECT_TRUE(Contains(late.standardOutput, "\npictures: 1\n")) << late.standardOutput;
+
+    const ProcessResult silent = RunScript("exec timeout 60 \"$CLI\" info \"$1\"", {fifo});
+    EXPECT_EQ(silent.exitCode, 1);
+    EXPECT_EQ(silent.standardError,
+              "vorlix-cli: " + fifo + " sent nothing for 20 seconds; is anything writing to it?\n");
+}
+
 TEST_F(HostileInputs, AnEndlessStreamIsRefusedAfterTheLargestFile) {
     const ProcessResult result =
         RunScript("cat \"$1\" /dev/zero | exec timeout 60 \"$CLI\" info /dev/stdin", {wall});

@@ -17,11 +17,9 @@ const std::uint8_t* InputFile::Signature(std::size_t& length) {
     if (!m_signatureRead) {
         m_signatureRead = true;
         while (m_signatureLength < signatureLength) {
-            const std::size_t got =
-                m_file->Read(m_signature + m_signatureLength, signatureLength - m_signatureLength);
+            const std::size_t got = ReadFromFile(m_signature + m_signatureLength, signatureLength - m_signatureLength);
             if (got == 0) break;
             m_signatureLength += got;
-            m_fromFile += got;
         }
     }
     length = m_signatureLength;
@@ -36,13 +34,21 @@ std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t size) {
         m_signatureServed += got;
     } else {
         m_signatureRead = true;  // nothing may be read ahead once reading has begun
-        got = m_file->Read(buffer, size);
-        m_fromFile += got;
-        if (m_fromFile > maxBytes)
-            throw ViewError(m_path + " goes on past " + std::to_string(maxBytes) +
-                            " bytes, more than any file the viewing commands read.");
+        got = ReadFromFile(buffer, size);
     }
     m_handedOut += got;
+    return got;
+}
+
+std::size_t InputFile::ReadFromFile(std::uint8_t* buffer, std::size_t size) {
+    if (!m_file->WaitForBytes(idleSeconds * 1000))
+        throw ViewError(m_path + " sent nothing for " + std::to_string(idleSeconds) +
+                        " seconds; is anything writing to it?");
+    const std::size_t got = m_file->Read(buffer, size);
+    m_fromFile += got;
+    if (m_fromFile > maxBytes)
+        throw ViewError(m_path + " goes on past " + std::to_string(maxBytes) +
+                        " bytes, more than any file the viewing commands read.");
     return got;
 }
 

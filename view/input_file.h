@@ -19,6 +19,9 @@ public:
     // needs more bytes of one input.
     static constexpr std::uint64_t maxBytes = std::uint64_t{1} << 31;
     static constexpr std::size_t signatureLength = 4;
+    // A pipe or FIFO that sends nothing for this long (no writer, or one that
+    // has stopped) is given up on, so that no command waits for ever.
+    static constexpr int idleSeconds = 20;
 
     // Opens path for reading. Raises the FileError of the open, and ViewError
     // when path is a device.
@@ -30,7 +33,8 @@ public:
     // shorter), read ahead and handed out again by Read.
     const std::uint8_t* Signature(std::size_t& length);
 
-    // Raises ViewError once more than maxBytes have come.
+    // Raises ViewError once more than maxBytes have come, or when a stream
+    // has sent nothing for idleSeconds.
     std::size_t Read(std::uint8_t* buffer, std::size_t size) override;
     // An input is never written: raises FileError accessDenied.
     std::size_t Write(const std::uint8_t* data, std::size_t size) override;
@@ -45,6 +49,8 @@ public:
     std::uint64_t ReadToEnd();
 
 private:
+    std::size_t ReadFromFile(std::uint8_t* buffer, std::size_t size);
+
     std::string m_path;
     std::unique_ptr<File> m_file;
     std::uint8_t m_signature[signatureLength] = {};
