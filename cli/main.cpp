@@ -80,7 +80,9 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
                     " files converted, the others not started");
         return ExitStatusAfterSignal(stop.signal);
     } catch (const OutputError& error) {
-        failure = WriteErrorText(error.error);
+        observer.Finish(false);
+        ReportOutputError(error);
+        return exitFailed;
     } catch (const CException& error) {
         failure = RunErrorText(error, FileOfStatus(observer.LastStatus(), settings.palettePath));
     } catch (const std::bad_alloc&) {

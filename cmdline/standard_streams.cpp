@@ -6,14 +6,25 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+bool outputErrorReported = false;
+
+}  // namespace
+
 std::string WriteErrorText(int error) {
     return error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
+}
+
+void ReportOutputError(const OutputError& error) {
+    ReportError(WriteErrorText(error.error));
+    outputErrorReported = true;
 }
 
 int FinishStandardStreams(int status) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        ReportError(WriteErrorText(errno));
+        if (!outputErrorReported) ReportError(WriteErrorText(errno));
         status = exitFailed;
     }
     if (std::fflush(stderr) != 0 || std::ferror(stderr)) status = exitFailed;

@@ -16,6 +16,10 @@ public:
 // is unknown.
 std::string WriteErrorText(int error);
 
+// Says on standard error that a standard stream failed ("vorlix-cli: write
+// error: ..."), once: FinishStandardStreams then adds no second message.
+void ReportOutputError(const OutputError& error);
+
 // Writes out what standard output and error still hold. Returns status when
 // both took everything; otherwise says so on standard error (when that
 // still works) and returns exitFailed. The last call of every command.
