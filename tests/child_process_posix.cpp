@@ -35,6 +35,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         size.ws_row = 24;
         if (::openpty(&m_terminalMaster, &terminal, nullptr, nullptr, &size) != 0) throw SystemError("openpty");
     }
+    // Standard input is a pipe that is closed at once: the child reads its
+    // end at the first read, as from /dev/null, which needs no device that
+    // an unprivileged user may be kept from.
+    int inputEnds[2] = {-1, -1};
+    if (::pipe(inputEnds) != 0) throw SystemError("pipe");
     int outputEnds[2] = {-1, -1};
     int errorEnds[2] = {-1, -1};
     if (streams.output == Target::pipe && ::pipe(outputEnds) != 0) throw SystemError("pipe");
@@ -51,7 +56,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (m_child < 0) throw SystemError("fork");
     if (m_child == 0) {
         // Only async-signal-safe calls from here to exec.
-        const int input = ::open("/dev/null", O_RDONLY);
+        const int input = inputEnds[0];
         const int output = streams.output == Target::pipe ? outputEnds[1]
                            : streams.output == Target::file ? file
                                                             : terminal;
@@ -67,6 +72,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    ::close(inputEnds[0]);
+    ::close(inputEnds[1]);
     if (terminal >= 0) ::close(terminal);
     if (file >= 0) ::close(file);
     CloseIfOpen(outputEnds[1]);

@@ -24,7 +24,7 @@ public:
         int signal = 0;     // the signal that ended it, when it did not exit
     };
 
-    // Starts program with arguments and standard input from /dev/null.
+    // Starts program with arguments and an empty standard input.
     // Throws std::runtime_error when it cannot.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments, Setup setup);
     ~ChildProcess();  // a program still running is killed
