@@ -488,11 +488,11 @@ TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
         {"a short colormap", {"png", "-c", work / "short.cmp", work / "WALL.mat"}, 1,
          "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end." + newline},
         {"an empty colormap name", {"png", "-c", "", work / "WALL.mat"}, 2,
-         "vorlix-cli: the file name given to --colormap is empty" + newline +
-             "Run 'vorlix-cli png --help' for usage." + newline},
+         "vorlix-cli: empty file name for --colormap" + newline +
+             "Try 'vorlix-cli png --help' for more information." + newline},
         {"an empty palette name for the sheet", {"sheet", "-p", "", work.Path()}, 2,
-         "vorlix-cli: the file name given to --palette is empty" + newline +
-             "Run 'vorlix-cli sheet --help' for usage." + newline},
+         "vorlix-cli: empty file name for --palette" + newline +
+             "Try 'vorlix-cli sheet --help' for more information." + newline},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -506,7 +506,7 @@ TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
 TEST_F(ViewCommands, NumbersAreDecimalOnly) {
     WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
     const std::string folder = work.Path().substr(0, work.Path().size() - 1);
-    for (const char* accepted : {"09", "010", "1000"}) {
+    for (const char* accepted : {"09", "010", "+4", "1000"}) {
         SCOPED_TRACE(accepted);
         const ProcessResult result = Run(Command("sheet", {"--columns", accepted, folder}));
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
@@ -517,17 +517,17 @@ TEST_F(ViewCommands, NumbersAreDecimalOnly) {
     };
     const Refused refused[] = {
         {"0x10", "invalid number for --columns: '0x10'"}, {" 4", "invalid number for --columns: ' 4'"},
-        {"+4", "invalid number for --columns: '+4'"},     {"4.0", "invalid number for --columns: '4.0'"},
-        {"", "invalid number for --columns: ''"},         {"0", "--columns must be from 1 to 1000, not 0"},
-        {"1001", "--columns must be from 1 to 1000, not 1001"},
-        {"99999999999999999999", "--columns must be from 1 to 1000, not 99999999999999999999"},
+        {"4.0", "invalid number for --columns: '4.0'"},
+        {"", "invalid number for --columns: ''"},         {"0", "--columns must be from 1 to 1000, not '0'"},
+        {"-4", "--columns must be from 1 to 1000, not '-4'"}, {"1001", "--columns must be from 1 to 1000, not '1001'"},
+        {"99999999999999999999", "invalid number for --columns: '99999999999999999999'"},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.text);
         const ProcessResult result = Run(Command("sheet", {"--columns", r.text, folder}));
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.standardError,
-                  "vorlix-cli: " + r.message + newline + "Run 'vorlix-cli sheet --help' for usage." + newline);
+                  "vorlix-cli: " + r.message + newline + "Try 'vorlix-cli sheet --help' for more information." + newline);
     }
     const ProcessResult box = Run(Command("sheet", {"--box", "012", folder}));
     EXPECT_EQ(box.exitCode, 0) << box.standardError;

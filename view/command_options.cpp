@@ -1,6 +1,8 @@
 #include "view/command_options.h"
 
+#include "cmdline/decimal_number.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
 
 #include <cstdio>
 
@@ -19,39 +21,29 @@ std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::CallForHelp& request) {
         return app.exit(request);
     } catch (const CLI::ParseError& error) {
-        return ReportUsageError(app, error);
+        return ReportUsageError(app.get_name(), UsageError(error.what()));
     }
     return std::nullopt;
 }
 
-namespace {
-
-bool ReportOptionError(const CLI::App& app, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", programName, text.c_str());
-    std::fprintf(stderr, "Run '%s --help' for usage.\n", app.get_name().c_str());
-    return false;
-}
-
-}  // namespace
-
 bool ParseDecimalOption(const CLI::App& app, const char* option, const std::string& text, std::int32_t minimum,
                         std::int32_t maximum, std::int32_t& value) {
-    std::int64_t parsed = 0;
-    bool valid = !text.empty();
-    for (const char c : text) {
-        if (c < '0' || c > '9') valid = false;
-        // Past the maximum it is out of range whatever follows; stop before it could overflow.
-        if (valid && parsed <= maximum) parsed = parsed * 10 + (c - '0');
+    try {
+        // Read as the converter reads its numbers; a value out of range is refused after.
+        const std::int32_t parsed = DecimalIntegerOption(option, text);
+        if (parsed < minimum || parsed > maximum)
+            throw UsageError(std::string(option) + " must be from " + std::to_string(minimum) + " to " +
+                             std::to_string(maximum) + ", not " + Quoted(text));
+        value = parsed;
+        return true;
+    } catch (const UsageError& error) {
+        ReportUsageError(app.get_name(), error);
+        return false;
     }
-    if (!valid) return ReportOptionError(app, std::string("invalid number for ") + option + ": '" + text + "'");
-    if (parsed < minimum || parsed > maximum)
-        return ReportOptionError(app, std::string(option) + " must be from " + std::to_string(minimum) + " to " +
-                                          std::to_string(maximum) + ", not " + text);
-    value = static_cast<std::int32_t>(parsed);
-    return true;
 }
 
 bool RequireNonEmptyPath(const CLI::App& app, const char* option, const std::string& path) {
     if (!path.empty()) return true;
-    return ReportOptionError(app, std::string("the file name given to ") + option + " is empty");
+    ReportUsageError(app.get_name(), UsageError(std::string("empty file name for ") + option));
+    return false;
 }

@@ -17,9 +17,9 @@ void AddPaletteOptions(CLI::App& app, PaletteOptions& options);
 // the command must end here (help, or a usage error, which it reports).
 std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv);
 
-// A whole number option written in decimal digits only ("010" is ten; no
-// sign, blanks, "0x" or exponent), within [minimum, maximum]. Returns false
-// after reporting a usage error for the option.
+// A whole number option, read as strictly as the converter's numbers
+// ("010" is ten; no blanks, "0x" or exponent), within [minimum, maximum].
+// Returns false after reporting a usage error for the option.
 bool ParseDecimalOption(const CLI::App& app, const char* option, const std::string& text, std::int32_t minimum,
                         std::int32_t maximum, std::int32_t& value);
 
