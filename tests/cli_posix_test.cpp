@@ -225,7 +225,7 @@ TEST_F(CliProcessTest, ProgressLineFitsANarrowTerminalAndKeepsTheFileName) {
         for (const std::string& line : lines) {
             std::string drawn = line;
             drawn.erase(drawn.find_last_not_of(' ') + 1);  // the blanks that clear a longer line
-            EXPECT_LE(CharacterCount(drawn), static_cast<std::size_t>(columns - 1)) << drawn;
+            EXPECT_LE(ColumnCount(drawn), static_cast<std::size_t>(columns - 1)) << drawn;
             if (drawn.find("STONEWALL.BM...") != std::string::npos) fileNameShown = true;
         }
         EXPECT_TRUE(fileNameShown) << child.Terminal();
