@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -63,6 +65,12 @@ public:
 
     void SetSize(std::uint64_t size) { m_size = size; }
 
+    void SeekTo(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) Raise(EINVAL, std::string());
+        if (::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) Raise(errno, std::string());
+        m_bytesRead = offset;  // RemainingBytes counts from the new position
+    }
+
 private:
     [[noreturn]] static void Raise(int error, const std::string& fileName) {
         throw FileError(KindFromErrno(error, fileName), error, fileName);
@@ -105,6 +113,37 @@ std::unique_ptr<File> OpenForReading(const std::string& path) { return Open(path
 
 std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // The process id and a counter make a name of our own; O_EXCL makes sure
+    // that no file of that name, not even a link, is taken over.
+    const std::string stem = targetPath + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        int descriptor;
+        do {
+            descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor >= 0) {
+            temporaryPath = candidate;
+            return std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
+        }
+        if (errno != EEXIST || attempt >= 100) RaiseOpenError(errno, targetPath);
+    }
+}
+
+void ReplaceFile(const std::string& source, const std::string& target) {
+    if (::rename(source.c_str(), target.c_str()) != 0) RaiseOpenError(errno, target);
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "view/file_kind.h"
 
+#include "formats/input_source.h"
 #include "io/file.h"
 
 #include <cstring>
@@ -46,7 +47,7 @@ FileKind KindOfSignature(const unsigned char* first, std::size_t length) {
 FileSniff SniffFile(const std::string& path) {
     FileSniff sniff;
     sniff.byExtension = KindOfExtension(path);
-    const std::unique_ptr<File> file = OpenForReading(path);
+    const std::unique_ptr<File> file = OpenInput(path);
     unsigned char buffer[4096];
     unsigned char first[4] = {};
     std::size_t firstLength = 0;
