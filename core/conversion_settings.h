@@ -1,4 +1,4 @@
-// ConversionSettings: the six inputs of one conversion run.
+// ConversionSettings: the inputs of one conversion run.
 #pragma once
 
 #include <cstdint>
@@ -13,4 +13,15 @@ struct ConversionSettings {
     bool convertColours = true;
     std::int32_t mipmapCount = 1;  // handed to WriteMat unchecked
     double colourWeight = 2.5;     // red's factor in the colour distance
+
+    // When not empty, the run converts the BM entries of this GOB archive
+    // instead of the BM files of directory, and enters no directory.
+    std::string archivePath;
+    // Where the MAT files go. Empty: beside their BM files. A path ending in
+    // ".gob" (any case): one Jedi Knight GOB holding every MAT as
+    // mat\NAME.mat, put in place only when the whole run succeeds. Anything
+    // else: a directory, made when missing, ending with the path separator.
+    std::string outputPath;
+    // Pictures flagged see-through keep colour 0 as their colour key.
+    bool transparency = false;
 };

@@ -101,10 +101,12 @@ public:
 
     // Writes the image as a MAT file with mipmapCount levels per picture;
     // an existing file is replaced. Raises FileError. (formats/mat_writer.cpp)
-    void WriteMat(const std::string& path, std::int32_t mipmapCount) const;
+    // With colourKeys, each see-through picture (IsTransparent) is marked in
+    // its texture head as keyed on index 0.
+    void WriteMat(const std::string& path, std::int32_t mipmapCount, bool colourKeys = false) const;
 
     // The MAT bytes of WriteMat, into an open writer.
-    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount, bool colourKeys = false) const;
 
     std::uint8_t m_palette[768] = {};
 

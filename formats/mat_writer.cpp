@@ -4,7 +4,8 @@
 //                    12 x int32 0.
 // N texture records, 40 bytes each: int32 8, 0, float32 1.0 x 4, int32 0, 0,
 //                    word 0xBFF78482, int32 k (the record's index).
-// N texture blocks:  int32 W, H, 0, 0, 0, M (mipmap count as given), then
+// N texture blocks:  int32 W, H, colour key used (1 or 0), 0, key index (0),
+//                    M (mipmap count as given), then
 //                    levels 0 .. M-1, level i being (W >> i) x (H >> i) bytes in
 //                    rows from the top, each row left to right; a level with a
 //                    side of 0 or less holds nothing (formats/mat_levels.cpp).
@@ -37,8 +38,11 @@ void WriteTextureRecord(BufferedWriter& writer, std::int32_t index) {
     writer.WriteInt32(index);
 }
 
-void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount) {
-    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, 0, 0, 0,
+// With colour keys, a see-through picture's head says so: 1 at offset 8 (the
+// colour key is used) and the key's index, 0, at offset 16.
+void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount, bool colourKeys) {
+    const std::int32_t keyed = colourKeys && IsTransparent(cell) ? 1 : 0;
+    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, keyed, 0, 0,
                                      mipmapCount})
         writer.WriteInt32(value);
     WriteMatLevels(writer, cell, mipmapCount);
@@ -46,16 +50,16 @@ void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int3
 
 }  // namespace
 
-void CBmImage::WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const {
+void CBmImage::WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount, bool colourKeys) const {
     const std::int32_t textureCount = static_cast<std::int32_t>(m_cells.size());
     WriteHeader(writer, textureCount);
     for (std::int32_t k = 0; k < textureCount; ++k) WriteTextureRecord(writer, k);
-    for (const auto& cell : m_cells) WriteTextureBlock(writer, *cell, mipmapCount);
+    for (const auto& cell : m_cells) WriteTextureBlock(writer, *cell, mipmapCount, colourKeys);
 }
 
-void CBmImage::WriteMat(const std::string& path, std::int32_t mipmapCount) const {
+void CBmImage::WriteMat(const std::string& path, std::int32_t mipmapCount, bool colourKeys) const {
     const std::unique_ptr<File> file = OpenForWriting(path);
     BufferedWriter writer(*file);
-    WriteMatContent(writer, mipmapCount);
+    WriteMatContent(writer, mipmapCount, colourKeys);
     writer.Close();
 }
