@@ -1,18 +1,25 @@
-// vorlix-cli: converts every BM file of a directory to a MAT file beside it.
+// vorlix-cli: converts every BM file of a directory, or of a GOB archive, to a
+// MAT file beside it, in an output directory or in one Jedi Knight GOB.
 //
 //   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
-//              [--no-convert] [--quiet] DIRECTORY
+//              [--no-convert] [--transparency] [--output DIR|FILE.gob]
+//              [--quiet] SOURCE
+//   vorlix-cli check [options] SOURCE...     (see cli/check_command.h)
 //   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
 // Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
 // usage error.
+#include "cli/check_command.h"
 #include "cli/terminal_observer.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
 #include "view/view_commands.h"
 #include "core/conversion_run.h"
+#include "core/run_outputs.h"
 #include "core/version.h"
+#include "formats/gob_archive.h"
 #include "io/exception.h"
+#include "io/file_error.h"
 #include "io/file.h"
 #include "io/message_table.h"
 
@@ -41,7 +48,8 @@ const CLI::Validator decimalInteger(
 
 struct CommandLine {
     ConversionSettings settings;
-    std::string directory;
+    std::string directory;  // the source: a directory or a GOB archive
+    std::string output;
     bool quiet = false;
 };
 
@@ -62,8 +70,13 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
     app.add_flag_callback(
         "--no-convert", [&line] { line.settings.convertColours = false; },
         "keep the Dark Forces palette indices instead of matching Jedi Knight colours");
+    app.add_flag("--transparency", line.settings.transparency,
+                 "keep colour 0 as the colour key of pictures flagged see-through");
+    app.add_option("-o,--output", line.output,
+                   "directory for the MAT files (made if missing), or a FILE.gob to hold them all "
+                   "(default: beside each BM)");
     app.add_flag("-q,--quiet", line.quiet, "print nothing but errors");
-    app.add_option("DIRECTORY", line.directory, "the directory whose BM files are converted")
+    app.add_option("SOURCE", line.directory, "the directory, or the GOB archive, whose BM files are converted")
         ->required();
     app.set_version_flag("--version", std::string(programName) + " " + VORLIX_VERSION_TEXT);
 }
@@ -91,15 +104,36 @@ int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
     return exitFailed;
 }
 
+// Whether source is a GOB archive to convert. A file that cannot be read is
+// taken for one, so that the run's open says why it cannot be read.
+bool IsArchiveSource(const std::string& source) {
+    if (!IsRegularFile(source)) return false;
+    try {
+        return IsGobFile(source);
+    } catch (const FileError&) {
+        return true;
+    }
+}
+
+// Where the MAT files go, as the run takes it: absolute, a directory with its
+// separator.
+std::string OutputPath(const std::string& output) {
+    if (output.empty()) return output;
+    const std::string absolute = MakeAbsolutePath(output);
+    return IsGobOutput(absolute) ? absolute : WithTrailingSeparator(absolute);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && IsViewCommand(argv[1])) return RunViewCommand(argc, argv);
+    if (argc > 1 && IsCheckCommand(argv[1])) return RunCheckCommand(argc, argv);
 
     CLI::App app{"Converts every Dark Forces BM texture in DIRECTORY into a Jedi Knight MAT\n"
                  "material beside it, matching its colours to the colormap's palette.",
                  programName};
     app.footer("Other commands (each with its own --help):\n"
+               "  vorlix-cli check SOURCE...    Jedi Knight's limits, checked without writing\n"
                "  vorlix-cli png FILE...        PNG pictures of BM and MAT files\n"
                "  vorlix-cli sheet DIRECTORY    a contact sheet: each BM beside its MAT\n"
                "  vorlix-cli info FILE...       the header fields of BM, MAT, PAL and CMP files\n"
@@ -117,11 +151,20 @@ int main(int argc, char** argv) {
         return ReportUsageError(app, error);
     }
 
-    if (!IsDirectory(line.directory)) {
+    line.settings.outputPath = OutputPath(line.output);
+    if (IsDirectory(line.directory)) {
+        // Absolute and with its separator, so that every listed name joins onto it.
+        line.settings.directory = WithTrailingSeparator(MakeAbsolutePath(line.directory));
+    } else if (IsArchiveSource(line.directory)) {
+        // An archive's BMs have no folder to lie beside.
+        if (line.output.empty()) {
+            ReportError("a GOB archive as the source needs --output DIR or --output FILE.gob: " + line.directory);
+            return exitUsage;
+        }
+        line.settings.archivePath = MakeAbsolutePath(line.directory);
+    } else {
         ReportError("not a directory: " + line.directory);
         return exitUsage;
     }
-    // Absolute and with its separator, so that every listed name joins onto it.
-    line.settings.directory = WithTrailingSeparator(MakeAbsolutePath(line.directory));
     return Convert(line.settings, ChooseMode(line.quiet));
 }

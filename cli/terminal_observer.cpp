@@ -1,5 +1,7 @@
 #include "cli/terminal_observer.h"
 
+#include "cmdline/program_basics.h"
+
 #include <algorithm>
 
 namespace {
@@ -48,6 +50,15 @@ void TerminalObserver::SetProgressRange(std::uint16_t low, std::uint16_t high) {
 void TerminalObserver::StepProgress() {
     ++m_filesDone;
     if (m_mode == Mode::progress) RedrawProgressLine();
+}
+
+void TerminalObserver::ShowWarning(const std::string& path, const std::string& text) {
+    if (m_mode == Mode::quiet) return;
+    if (m_mode == Mode::lines) std::fflush(m_lineStream);  // the status lines before it come first
+    if (m_lineOpen) std::fprintf(m_progressStream, "\r%s\r", std::string(m_lastLineLength, ' ').c_str());
+    std::fprintf(stderr, "%s: warning: %s: %s\n", programName, path.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (m_lineOpen) RedrawProgressLine();
 }
 
 void TerminalObserver::RedrawProgressLine() {

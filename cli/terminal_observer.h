@@ -28,6 +28,10 @@ public:
     void SetProgressRange(std::uint16_t low, std::uint16_t high) override;
     void StepProgress() override;
 
+    // "vorlix-cli: warning: PATH: TEXT" on standard error, one line each,
+    // unless quiet; a progress line is cleared for it and drawn again after.
+    void ShowWarning(const std::string& path, const std::string& text) override;
+
     // A terminal shows no pictures.
     bool ShowsPreview() const override { return false; }
     void BeginPreview() override {}

@@ -7,6 +7,7 @@
 #include "formats/gob_archive.h"
 #include "io/buffered_writer.h"
 #include "io/directory.h"
+#include "io/file.h"
 
 #include <vector>
 
@@ -55,10 +56,18 @@ std::vector<std::string> GobEntryNames(const RunInputs& inputs) {
     return names;
 }
 
+// The folder a GOB goes into is made when missing, as an output directory is.
+const std::string& WithFolderMade(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+    if (end > 1) CreateDirectories(path.substr(0, end));
+    return path;
+}
+
 class GobOutputs final : public RunOutputs {
 public:
     GobOutputs(const ConversionSettings& settings, const RunInputs& inputs)
-        : m_settings(settings), m_names(GobEntryNames(inputs)), m_writer(settings.outputPath, m_names) {}
+        : m_settings(settings), m_names(GobEntryNames(inputs)), m_writer(WithFolderMade(settings.outputPath), m_names) {}
 
     std::string PathFor(std::size_t index) const override {
         return ArchiveEntryPath(m_settings.outputPath, m_names[index]);
