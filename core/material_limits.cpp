@@ -35,15 +35,17 @@ std::vector<std::string> MaterialLimitWarnings(const CBmImage& image, std::int32
     if (mipmapCount > maxMipmapLevels)
         warnings.push_back(std::to_string(mipmapCount) + " mipmap levels; Jedi Knight uses at most " +
                            std::to_string(maxMipmapLevels));
-    for (std::size_t k = 0; k < count; ++k) {
+    // The first picture whose levels shrink to nothing says it for the material.
+    bool shrinks = false;
+    for (std::size_t k = 0; k < count && !shrinks; ++k) {
         const CImageCell& cell = *image.m_cells[k];
-        for (std::int32_t level = 0; level < mipmapCount; ++level) {
+        for (std::int32_t level = 0; level < mipmapCount && !shrinks; ++level) {
             const std::int32_t width = MatLevelSide(cell.m_nWidth, level);
             const std::int32_t height = MatLevelSide(cell.m_nHeight, level);
             if (width > 0 && height > 0) continue;
             warnings.push_back("mipmap level " + std::to_string(level) + " of " + PictureName(k, count) + " is " +
                                Size(width, height) + " pixels: its levels shrink to nothing");
-            break;
+            shrinks = true;
         }
     }
     if (count > maxPictures)

@@ -12,8 +12,9 @@ class CColormap;
 
 // What is wrong with the material that image makes with mipmapCount levels,
 // one text per finding, in this order: a picture whose width or height is
-// not a power of two, more than 4 mipmap levels, levels of a picture that
-// shrink to nothing, more than 16 pictures.
+// not a power of two (each such picture), more than 4 mipmap levels, levels
+// that shrink to nothing (the first picture where they do), more than 16
+// pictures.
 std::vector<std::string> MaterialLimitWarnings(const CBmImage& image, std::int32_t mipmapCount);
 
 // A colormap whose version is not 30, which the game's readers refuse; empty

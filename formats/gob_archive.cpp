@@ -67,8 +67,10 @@ void CGobArchive::ReadCatalogue() {
     const auto fail = [this](const std::string& reason) { throw GobFormatError(m_path, reason); };
     // Every check below is against the file's size: a catalogue that claims
     // more than the file holds is refused before anything is allocated for it.
-    const std::uint64_t size = m_file->RemainingBytes();
-    if (size == File::unknownSize) fail("its size cannot be told, so its catalogue cannot be found");
+    // A file that cannot tell its size (an empty one tells none, and a pipe
+    // cannot move to its catalogue) holds no archive that can be read.
+    const std::uint64_t told = m_file->RemainingBytes();
+    const std::uint64_t size = told == File::unknownSize ? 0 : told;
     if (size < darkForcesLayout.headerSize) fail("it is too short for a GOB header");
 
     BufferedReader header(*m_file);
