@@ -14,6 +14,6 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Commit() {
     m_file->Close();
-    ReplaceFile(m_temporaryPath, m_targetPath);
+    RenameOver(m_temporaryPath, m_targetPath);
     m_committed = true;
 }

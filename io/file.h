@@ -54,7 +54,7 @@ std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::st
 
 // Puts the file at source in the place of target, replacing a file of that
 // name in one step. Raises FileError with target's path when it cannot.
-void ReplaceFile(const std::string& source, const std::string& target);
+void RenameOver(const std::string& source, const std::string& target);
 
 // Removes the file at path if it can; a failure is not an error.
 void RemoveFile(const std::string& path);

@@ -133,7 +133,7 @@ std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::st
     }
 }
 
-void ReplaceFile(const std::string& source, const std::string& target) {
+void RenameOver(const std::string& source, const std::string& target) {
     if (::rename(source.c_str(), target.c_str()) != 0) RaiseOpenError(errno, target);
 }
 

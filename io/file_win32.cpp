@@ -119,7 +119,7 @@ std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::st
     }
 }
 
-void ReplaceFile(const std::string& source, const std::string& target) {
+void RenameOver(const std::string& source, const std::string& target) {
     if (!::MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError(target);
 }
 
