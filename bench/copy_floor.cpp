@@ -23,6 +23,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -83,21 +85,21 @@ std::uint64_t MatSize(const Bytes& bm, std::int32_t mipmaps) {
     return size;
 }
 
-// The whole file at path in buffer; its length.
-std::size_t ReadWhole(const std::string& path, std::vector<std::uint8_t>& buffer) {
+// The whole file at path, in one read into room of its size, taken once.
+std::unique_ptr<std::uint8_t[]> ReadWhole(const std::string& path, std::size_t& size) {
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) Fail(path);
+    struct stat status {};
+    if (in < 0 || ::fstat(in, &status) != 0) Fail(path);
+    size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
     std::size_t used = 0;
-    for (;;) {
-        if (used == buffer.size()) buffer.resize(buffer.size() * 2);
-        const ssize_t got = ::read(in, buffer.data() + used, buffer.size() - used);
-        if (got < 0) Fail(path);
+    while (used < size) {
+        const ssize_t got = ::read(in, bytes.get() + used, size - used);
+        if (got <= 0) Fail(path);
         used += static_cast<std::size_t>(got);
-        // A regular file returns less than asked only at its end.
-        if (got == 0 || used < buffer.size()) break;
     }
     ::close(in);
-    return used;
+    return bytes;
 }
 
 void WriteLength(const std::string& path, std::vector<std::uint8_t>& padding, std::uint64_t size) {
@@ -111,20 +113,23 @@ void WriteLength(const std::string& path, std::vector<std::uint8_t>& padding, st
 // The catalogue of a Dark Forces GOB: "GOB" 0x0A, its offset at 4; there the
 // count, then per entry offset, length and a 13-byte name.
 int CopyArchive(const std::string& archive, const std::string& outputDirectory, std::int32_t mipmaps) {
-    std::vector<std::uint8_t> buffer(1 << 20), padding;
-    const std::size_t size = ReadWhole(archive, buffer);
-    const Bytes gob{buffer.data(), size};
+    std::size_t size = 0;
+    const std::unique_ptr<std::uint8_t[]> bytes = ReadWhole(archive, size);
+    const std::uint8_t* buffer = bytes.get();
+    std::vector<std::uint8_t> padding;
+    const Bytes gob{buffer, size};
     const std::size_t catalogue = UInt32At(gob, 4);
     const std::uint32_t count = UInt32At(gob, catalogue);
     std::uint64_t bytesWritten = 0, files = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t record = catalogue + 4 + 21 * static_cast<std::size_t>(i);
         if (record + 21 > size) break;
-        const std::string name(reinterpret_cast<const char*>(buffer.data() + record + 8), ::strnlen(reinterpret_cast<const char*>(buffer.data() + record + 8), 13));
+        const std::string name(reinterpret_cast<const char*>(buffer + record + 8),
+                               ::strnlen(reinterpret_cast<const char*>(buffer + record + 8), 13));
         if (!IsBmName(name.c_str())) continue;
         const std::size_t offset = UInt32At(gob, record), length = UInt32At(gob, record + 4);
         if (offset + length > size) break;
-        const std::uint64_t matSize = MatSize(Bytes{buffer.data() + offset, length}, mipmaps);
+        const std::uint64_t matSize = MatSize(Bytes{buffer + offset, length}, mipmaps);
         WriteLength(outputDirectory + "/" + name.substr(0, name.size() - 2) + "mat", padding, matSize);
         bytesWritten += matSize;
         ++files;
