@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && IsViewCommand(argv[1])) return RunViewCommand(argc, argv);
     if (argc > 1 && IsCheckCommand(argv[1])) return RunCheckCommand(argc, argv);
 
-    CLI::App app{"Converts every Dark Forces BM texture in DIRECTORY into a Jedi Knight MAT\n"
-                 "material beside it, matching its colours to the colormap's palette.",
+    CLI::App app{"Converts every Dark Forces BM texture in SOURCE, a directory or a GOB\n"
+                 "archive, into a Jedi Knight MAT material beside it or where --output says,\n"
+                 "matching its colours to the colormap's palette.",
                  programName};
     app.footer("Other commands (each with its own --help):\n"
                "  vorlix-cli check SOURCE...    Jedi Knight's limits, checked without writing\n"
