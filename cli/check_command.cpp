@@ -1,7 +1,11 @@
 #include "cli/check_command.h"
 
 #include "cmdline/console_platform.h"
+#include "cmdline/decimal_number.h"
+#include "cmdline/option_help.h"
+#include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
 #include "view/options_and_errors.h"
 #include "core/material_limits.h"
 #include "core/run_inputs.h"
@@ -9,8 +13,6 @@
 #include "formats/colormap.h"
 #include "formats/gob_archive.h"
 #include "io/file.h"
-
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -104,23 +106,68 @@ private:
 
 bool IsCheckCommand(const char* argument) { return std::strcmp(argument, "check") == 0; }
 
-int RunCheckCommand(int argc, char** argv) {
-    CLI::App app{"Reports what Jedi Knight will draw wrongly or refuse in the materials that\n"
-                 "SOURCE would give (sides that are not powers of two, more than 4 mipmap\n"
-                 "levels, levels that shrink to nothing, more than 16 pictures) and in\n"
-                 "colormaps (a version other than 30), without writing anything. Exits 1\n"
-                 "when it found anything.",
-                 std::string(programName) + " check"};
-    CheckOptions options;
-    app.add_option("-m,--mipmaps", options.mipmapCount, "mipmap levels a conversion would write")
-        ->capture_default_str();
-    app.add_option("-c,--colormap", options.colormapPath, "a Jedi Knight colormap (CMP) to check as well");
-    app.add_flag("-q,--quiet", options.quiet, "print no warnings; the exit status still tells");
-    app.add_option("SOURCE", options.sources, "directories, GOB archives, BM files and CMP files")->required();
-    if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
+namespace {
 
-    Checker checker(options);
-    if (!options.colormapPath.empty()) checker.CheckColormap(options.colormapPath);
-    for (const std::string& source : options.sources) checker.CheckSource(source);
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {'m', "mipmaps", "N", "mipmap levels a conversion would write, a decimal integer (default: 1)"},
+        {'c', "colormap", "FILE", "a Jedi Knight colormap (CMP) to check as well"},
+        {'q', "quiet", nullptr, "print no warnings; the exit status still tells"},
+        {'h', "help", nullptr, "display this help and exit"},
+    };
+    return specs;
+}
+
+std::string CheckHelp() {
+    return std::string("Usage: ") + programName + " check [OPTION]... SOURCE...\n" +
+           "Report what Jedi Knight will draw wrongly or refuse in the materials that\n"
+           "each SOURCE would give (sides that are not powers of two, more than 4 mipmap\n"
+           "levels, levels that shrink to nothing, more than 16 pictures) and in\n"
+           "colormaps (a version other than 30), without writing anything. A SOURCE is a\n"
+           "directory, a GOB archive, a BM file or a CMP file; a file may lie inside an\n"
+           "archive: DARK.GOB/WALL.BM.\n"
+           "\n" +
+           OptionHelp(Specs()) +
+           "\n"
+           "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
+           "not be read, 2 for a usage error.\n";
+}
+
+// Reads the arguments after "check"; nothing when --help asks for the help.
+std::optional<CheckOptions> ReadCheckOptions(const std::vector<std::string>& arguments) {
+    CheckOptions options;
+    OptionReader reader(arguments, Specs());
+    while (const std::optional<ReadOption> option = reader.Next()) {
+        const std::string name = option->spec->longName;
+        if (name == "help") return std::nullopt;
+        if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option->Name(), option->value);
+        if (name == "colormap") {
+            if (option->value.empty()) throw UsageError("empty file name for " + option->Name());
+            options.colormapPath = option->value;
+        }
+        if (name == "quiet") options.quiet = true;
+    }
+    options.sources = reader.Operands();
+    if (options.sources.empty()) throw UsageError("missing source operand");
+    return options;
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char** argv) {
+    const std::string command = std::string(programName) + " check";
+    std::optional<CheckOptions> options;
+    try {
+        options = ReadCheckOptions(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const UsageError& error) {
+        return ReportUsageError(command, error);
+    }
+    if (!options) {
+        std::fputs(CheckHelp().c_str(), stdout);
+        return exitDone;
+    }
+    Checker checker(*options);
+    if (!options->colormapPath.empty()) checker.CheckColormap(options->colormapPath);
+    for (const std::string& source : options->sources) checker.CheckSource(source);
     return checker.ExitStatus();
 }

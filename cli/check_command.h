@@ -1,7 +1,7 @@
 // vorlix-cli check: what Jedi Knight will draw wrongly or refuse, found
 // without writing anything.
 //
-//   vorlix-cli check [--mipmaps N] [--colormap FILE] [--quiet] SOURCE...
+//   vorlix-cli check [OPTION]... SOURCE...     (--mipmaps N, --colormap FILE, --quiet)
 //
 // A SOURCE is a directory (its BM files, as a conversion lists them), a GOB
 // archive (its BM entries), a BM file or a CMP file; a file may lie inside an

@@ -1,6 +1,8 @@
 // What the command line needs of the platform beyond the engine's file layer.
 #pragma once
 
+#include "io/file.h"  // IsRegularFile, used by the console front ends too, is the file layer's
+
 #include <cstdio>
 #include <string>
 
@@ -18,3 +20,13 @@ bool IsTerminal(std::FILE* stream);
 
 // The last part of path, after its last separator (the whole path when it has none).
 std::string FileNamePart(const std::string& path);
+
+// Why path cannot be the directory of a conversion: "no such directory",
+// "not a directory", "permission denied" (it cannot be entered or its
+// entries cannot be listed), or the system's own reason; "" when it can.
+std::string UnusableDirectoryReason(const std::string& path);
+
+// The width in columns of the terminal that stream writes to, or 0 when it
+// writes to none or the width is unknown. Asked afresh at every call, so a
+// terminal that was resized is followed.
+int TerminalColumns(std::FILE* stream);

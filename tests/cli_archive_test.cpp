@@ -118,7 +118,7 @@ TEST_F(CliArchiveTest, AnArchiveIntoOneGobAndAnArchiveWithoutAPlaceForItsMats) {
     EXPECT_EQ(noOutput.exitCode, 2);
     EXPECT_EQ(noOutput.standardOutput, "");
     EXPECT_EQ(noOutput.standardError,
-              Lines({programName + ": a GOB archive as the source needs --output DIR or --output FILE.gob: " + archive}));
+              Lines({programName + ": " + archive + ": a GOB archive as the source needs --output DIR or --output FILE.gob"}));
 }
 
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
