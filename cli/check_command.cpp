@@ -6,7 +6,7 @@
 #include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/usage_error.h"
-#include "view/options_and_errors.h"
+#include "view/input_errors.h"
 #include "core/material_limits.h"
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
