@@ -70,6 +70,7 @@ public:
             !::SetFilePointerEx(m_handle, position, nullptr, FILE_BEGIN))
             RaiseLastError(std::string());
         m_bytesRead = offset;  // RemainingBytes counts from the new position
+    }
 
     bool IsDevice() const override {
         return m_handle != INVALID_HANDLE_VALUE && ::GetFileType(m_handle) == FILE_TYPE_CHAR;
