@@ -1,12 +1,14 @@
 // vorlix-cli: converts every BM file of a directory to a MAT file beside it.
 //
 //   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
-//              [--no-convert] [--quiet] DIRECTORY
+//              [--no-convert] [--match weighted|oklab] [--avoid-fullbright]
+//              [--mip-filter point|box] [--solid-colour] [--quiet] DIRECTORY
 //   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
 // Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
 // usage error.
 #include "cli/terminal_observer.h"
+#include "cmdline/colour_options.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
 #include "view/view_commands.h"
@@ -62,6 +64,8 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
     app.add_flag_callback(
         "--no-convert", [&line] { line.settings.convertColours = false; },
         "keep the Dark Forces palette indices instead of matching Jedi Knight colours");
+    AddMatchOptions(app, line.settings);
+    AddTextureOptions(app, line.settings);
     app.add_flag("-q,--quiet", line.quiet, "print nothing but errors");
     app.add_option("DIRECTORY", line.directory, "the directory whose BM files are converted")
         ->required();

@@ -1,11 +1,16 @@
 #include "core/conversion_run.h"
 
+#include "core/box_filter.h"
+#include "core/colour_matcher.h"
 #include "core/colour_matching.h"
+#include "core/fullbright.h"
 #include "core/preview.h"
 #include "core/run_observer.h"
+#include "core/solid_colour.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
+#include "formats/mat_texture_extras.h"
 #include "io/directory.h"
 
 #include <algorithm>
@@ -18,9 +23,39 @@ bool IsTrailingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+bool AddsToTextures(const ConversionSettings& settings) {
+    return settings.mipFilter == MipFilter::box || settings.solidColour;
+}
+
+// The box-filtered levels and the solid colour of each picture, as the settings ask.
+std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
+                                       const BoxFilter& filter) {
+    std::vector<MatTextureExtras> extras(image.m_cells.size());
+    for (std::size_t k = 0; k < extras.size(); ++k) {
+        const CImageCell& cell = *image.m_cells[k];
+        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, filter);
+        if (settings.mipFilter == MipFilter::box) extras[k].reducedLevels = filter.ReducedLevels(cell, settings.mipmapCount);
+    }
+    return extras;
+}
+
+// The colours a run chooses from, and how.
+struct Matching {
+    RgbPalette darkForces{};
+    RgbPalette jediKnight{};
+    ColourSet allowed;  // of the Jedi Knight colours
+    MatchRule rule;
+};
+
+ConversionTable TableOf(const Matching& matching, const ConversionSettings& settings) {
+    if (settings.matchMethod == MatchMethod::weighted && !settings.avoidFullbright)
+        return BuildConversionTable(matching.darkForces, matching.jediKnight, settings.colourWeight);
+    return BuildMatchedTable(matching.darkForces, ColourMatcher(matching.jediKnight, matching.allowed, matching.rule));
+}
+
 void ConvertFile(const ConversionSettings& settings, const std::string& name,
                  const ViewPalette& viewPalette, const ConversionTable& table,
-                 RunObserver& observer) {
+                 const BoxFilter* filter, RunObserver& observer) {
     auto image = std::make_unique<CBmImage>();
     const std::string inputPath = settings.directory + name;
     observer.ShowStatus("Loading " + inputPath + "...");
@@ -32,7 +67,10 @@ void ConvertFile(const ConversionSettings& settings, const std::string& name,
         RemapColours(*image, table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    image->WriteMat(outputPath, settings.mipmapCount);
+    if (filter != nullptr)
+        image->WriteMat(outputPath, settings.mipmapCount, ExtrasOf(*image, settings, *filter));
+    else
+        image->WriteMat(outputPath, settings.mipmapCount);
     image.reset();
     observer.StepProgress();
 }
@@ -52,15 +90,35 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     observer.ShowStatus("Creating view palette...");
     const ViewPalette viewPalette = CreateViewPalette(settings.palettePath);
 
+    Matching matching;
+    matching.rule = {settings.matchMethod, settings.colourWeight};
     observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
-    const RgbPalette jediKnight = LoadColormapPalette(settings.colormapPath);
+    {
+        // About 81 KB: kept off the stack, and gone once its palette and
+        // light levels have been looked at.
+        const auto colormap = std::make_unique<CColormap>();
+        LoadColormap(settings.colormapPath, *colormap);
+        matching.jediKnight = PaletteFromBytes(colormap->m_palette);
+        matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
+    }
 
     observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
-    RgbPalette darkForces{};
-    LoadDarkForcesPalette(settings.palettePath, darkForces);
+    LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
-    const ConversionTable table = BuildConversionTable(darkForces, jediKnight, settings.colourWeight);
+    const ConversionTable table = TableOf(matching, settings);
+
+    // Box levels and solid colours are matched in the palette the pixels are
+    // in when they are written: Jedi Knight's, or with the conversion off Dark
+    // Forces', all of whose colours may be chosen.
+    std::unique_ptr<ColourMatcher> textureMatcher;
+    std::unique_ptr<BoxFilter> filter;
+    if (AddsToTextures(settings)) {
+        const RgbPalette& palette = settings.convertColours ? matching.jediKnight : matching.darkForces;
+        textureMatcher = std::make_unique<ColourMatcher>(
+            palette, settings.convertColours ? matching.allowed : ColourSet().set(), matching.rule);
+        filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
+    }
 
     // The run enters the directory and leaves the process there: a later run's
     // relative palette and colormap paths are read from it. A directory that
@@ -73,7 +131,8 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     // The indicator's bound is 16 bits wide: n modulo 65536.
     observer.SetProgressRange(0, static_cast<std::uint16_t>(names.size()));
 
-    for (const std::string& name : names) ConvertFile(settings, name, viewPalette, table, observer);
+    for (const std::string& name : names)
+        ConvertFile(settings, name, viewPalette, table, filter.get(), observer);
 
     observer.SetProgressPosition(0);
     observer.ShowStatus("Done.");

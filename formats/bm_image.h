@@ -32,6 +32,7 @@
 
 class BufferedReader;
 class BufferedWriter;
+struct MatTextureExtras;
 
 class CImageCell {
 public:
@@ -89,6 +90,12 @@ public:
 
     // The MAT bytes of WriteMat, into an open writer.
     void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
+
+    // WriteMat with extras[k] for texture k (cells without an entry get none).
+    void WriteMat(const std::string& path, std::int32_t mipmapCount,
+                  const std::vector<MatTextureExtras>& extras) const;
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount,
+                         const std::vector<MatTextureExtras>& extras) const;
 
     std::uint8_t m_palette[768] = {};
 

@@ -1,0 +1,15 @@
+// What a MAT texture can carry beyond what its BM picture gives by itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct MatTextureExtras {
+    // Offset 4 of the texture's record: the palette index the game draws the
+    // surface with where it draws no texture. 0 unless set.
+    std::int32_t solidColour = 0;
+    // Levels 1, 2, ... made by some other filter than point sampling, each
+    // SizeOfMatLevel bytes in rows from the top. Levels not given here are
+    // point-sampled as usual; level 0 is always the picture.
+    std::vector<std::vector<std::uint8_t>> reducedLevels;
+};
