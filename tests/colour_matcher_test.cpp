@@ -110,7 +110,7 @@ TEST(ColourMatcherTest, OkLabChoosesWhatABruteForceChooses) {
 TEST(ColourMatcherTest, OkLabKeepsLightnessWhereWeightedRgbGivesItUp) {
     // Dark blue (0, 0, 81): the weighted distance counts a red of 16 as 40,
     // more than the 39 of a blue half as bright, (0, 0, 42); in OKLab the
-    // slightly purple (16, 0, 81) is nearly the same colour (0.01 against 0.08).
+    // slightly purple (16, 0, 81) is nearly the same colour (0.03 against 0.08).
     RgbPalette palette;
     palette.fill(Rgb(255, 255, 255));
     palette[1] = Rgb(0, 0, 42);
