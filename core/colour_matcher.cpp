@@ -1,5 +1,6 @@
 #include "core/colour_matcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,18 @@ ColourMatcher::ColourMatcher(const RgbPalette& palette, const ColourSet& allowed
         m_indices[m_nCount] = static_cast<std::uint8_t>(j);
         ++m_nCount;
     }
+    int order[256];
+    for (int k = 0; k < m_nCount; ++k) {
+        if (!std::isfinite(m_points[k].x) || !std::isfinite(m_points[k].y) || !std::isfinite(m_points[k].z))
+            return;
+        order[k] = k;
+    }
+    std::stable_sort(order, order + m_nCount, [this](int a, int b) { return m_points[a].x < m_points[b].x; });
+    for (int k = 0; k < m_nCount; ++k) {
+        m_sortedPoints[k] = m_points[order[k]];
+        m_sortedIndices[k] = m_indices[order[k]];
+    }
+    m_nSorted = m_nCount;
 }
 
 ColourMatcher::Point ColourMatcher::Weighed(double red, double green, double blue) const {
@@ -69,9 +82,74 @@ std::uint8_t ColourMatcher::Nearest(RgbColour colour) const {
 std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const {
     // OKLab is reached from linear light directly: the way through sRGB and
     // back would give the same colour up to rounding.
-    if (m_rule.method == MatchMethod::oklab) return NearestOkLab(OkLabFromLinear(colour));
-    return NearestWeighted(
-        Weighed(SrgbFromLinear(colour.red), SrgbFromLinear(colour.green), SrgbFromLinear(colour.blue)));
+    if (m_rule.method == MatchMethod::oklab) {
+        const OkLab lab = OkLabFromLinear(colour);
+        return m_nSorted > 0 ? SearchOkLab({lab.L, lab.a, lab.b}) : NearestOkLab(lab);
+    }
+    const Point source =
+        Weighed(SrgbFromLinear(colour.red), SrgbFromLinear(colour.green), SrgbFromLinear(colour.blue));
+    return m_nSorted > 0 ? SearchWeighted(source) : NearestWeighted(source);
+}
+
+// The search visits candidates out of index order, so it keeps the pair
+// (distance, index) smallest: the same choice as the scans in index order.
+// A side ends where the first coordinate's difference alone makes every
+// later candidate farther: distances only grow as squares are added.
+std::uint8_t ColourMatcher::SearchWeighted(const Point& source) const {
+    double best = std::numeric_limits<double>::infinity();
+    // Squares above this have roots above best; at or below it, two squares
+    // can share a root, and the index decides.
+    double tieLimit = best;
+    int result = 256;
+    const auto visit = [&](int k) {
+        const double dR = m_sortedPoints[k].x - source.x;
+        const double dG = m_sortedPoints[k].y - source.y;
+        const double dB = m_sortedPoints[k].z - source.z;
+        const double square = (dR * dR + dG * dG) + dB * dB;
+        if (square > tieLimit) return;
+        const double d = std::sqrt(square);
+        const int index = m_sortedIndices[k];
+        if (d < best || (d == best && index < result)) {
+            best = d;
+            tieLimit = square * (1 + 0x1p-48);
+            result = index;
+        }
+    };
+    const auto beyond = [&](int k) {
+        const double dR = m_sortedPoints[k].x - source.x;
+        const double square = dR * dR;
+        return square > tieLimit && std::sqrt(square) > best;
+    };
+    const int start = static_cast<int>(
+        std::lower_bound(m_sortedPoints, m_sortedPoints + m_nSorted, source.x,
+                         [](const Point& p, double x) { return p.x < x; }) - m_sortedPoints);
+    for (int k = start; k < m_nSorted && !beyond(k); ++k) visit(k);
+    for (int k = start - 1; k >= 0 && !beyond(k); --k) visit(k);
+    return static_cast<std::uint8_t>(result);
+}
+
+std::uint8_t ColourMatcher::SearchOkLab(const Point& source) const {
+    double best = std::numeric_limits<double>::infinity();
+    int result = 256;
+    const auto visit = [&](int k) {
+        const double square = SquaredDistance({m_sortedPoints[k].x, m_sortedPoints[k].y, m_sortedPoints[k].z},
+                                              {source.x, source.y, source.z});
+        const int index = m_sortedIndices[k];
+        if (square < best || (square == best && index < result)) {
+            best = square;
+            result = index;
+        }
+    };
+    const auto beyond = [&](int k) {
+        const double dL = m_sortedPoints[k].x - source.x;
+        return dL * dL > best;
+    };
+    const int start = static_cast<int>(
+        std::lower_bound(m_sortedPoints, m_sortedPoints + m_nSorted, source.x,
+                         [](const Point& p, double x) { return p.x < x; }) - m_sortedPoints);
+    for (int k = start; k < m_nSorted && !beyond(k); ++k) visit(k);
+    for (int k = start - 1; k >= 0 && !beyond(k); --k) visit(k);
+    return static_cast<std::uint8_t>(result);
 }
 
 ConversionTable BuildMatchedTable(const RgbPalette& darkForces, const ColourMatcher& matcher) {

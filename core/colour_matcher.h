@@ -43,11 +43,21 @@ private:
     Point Weighed(double red, double green, double blue) const;
     std::uint8_t NearestWeighted(const Point& source) const;
     std::uint8_t NearestOkLab(const OkLab& source) const;
+    // The same answers, searching outwards from the source along the first
+    // coordinate and stopping where that alone is farther than the best.
+    std::uint8_t SearchWeighted(const Point& source) const;
+    std::uint8_t SearchOkLab(const Point& source) const;
 
     MatchRule m_rule;
     int m_nCount = 0;                // allowed colours, in ascending index order
     std::uint8_t m_indices[256] = {};
     Point m_points[256] = {};        // weighed colours, or L, a, b
+    // The allowed colours again, ordered by their first coordinate (by index
+    // where it is equal); empty when a coordinate is not a finite number, and the
+    // plain scans answer instead.
+    int m_nSorted = 0;
+    std::uint8_t m_sortedIndices[256] = {};
+    Point m_sortedPoints[256] = {};
 };
 
 // For every Dark Forces colour, the colour that matcher (over the Jedi Knight

@@ -2,6 +2,8 @@
 
 #include "core/portable_roots.h"
 
+#include <cmath>
+
 double LinearFromSrgb(double component) {
     const double c = component / 255.0;
     if (c <= 0.04045) return c / 12.92;
@@ -9,8 +11,12 @@ double LinearFromSrgb(double component) {
 }
 
 double SrgbFromLinear(double linear) {
-    const double encoded = linear <= 0.0031308 ? linear * 12.92 : 1.055 * RationalPower(linear, 5, 12) - 0.055;
-    return encoded * 255.0;
+    if (linear <= 0.0031308) return linear * 12.92 * 255.0;
+    // x^(1/2.4) = x^(5/12) = c c^(1/4) with c the cube root of x: a cube root
+    // and two square roots, which IEEE rounds alike everywhere, cost far less
+    // than a twelfth root, and this curve is taken once per averaged box.
+    const double c = CubeRoot(linear);
+    return (1.055 * (c * std::sqrt(std::sqrt(c))) - 0.055) * 255.0;
 }
 
 const std::array<double, 256>& LinearComponents() {

@@ -59,7 +59,7 @@ double RootGuess(double s, int root) {
     return guess;
 }
 
-// s^(1 / root) for s between 2^-12 and 2^12: Newton's steps in double until
+// s^(1 / root) for s far from overflow and underflow: Newton's steps in double until
 // they stop moving, then one more on the residual s - y^root taken to 106
 // bits, which brings y within about half a unit in the last place.
 double Root(DoubleDouble s, int root) {
@@ -96,4 +96,11 @@ double RationalPower(double x, int power, int root) {
     return std::ldexp(Root(s, root), q);
 }
 
-double CubeRoot(double x) { return x < 0 ? -RationalPower(-x, 1, 3) : RationalPower(x, 1, 3); }
+double CubeRoot(double x) {
+    const double magnitude = std::fabs(x);
+    // Where nothing can overflow or lose bits, the root is taken directly;
+    // the guess is as good for any exponent.
+    const double root = magnitude >= 0x1p-500 && magnitude <= 0x1p500 ? Root({magnitude, 0.0}, 3)
+                                                                       : RationalPower(magnitude, 1, 3);
+    return x < 0 ? -root : root;
+}

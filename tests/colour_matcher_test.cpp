@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +162,65 @@ TEST(ColourMatcherTest, ALinearColourIsMatchedAsItsSrgbColour) {
         const ColourMatcher matcher(targets, All(), {method, 2.5});
         for (const RgbColour colour : sources)
             ASSERT_EQ(matcher.NearestToLinear(LinearOf(colour)), matcher.Nearest(colour));
+    }
+}
+
+// The first allowed colour at the smallest distance to a linear colour, over
+// every candidate in index order: the weighted distance of its sRGB values,
+// or the OKLab distance.
+int BruteForceToLinear(const RgbPalette& palette, const std::vector<OkLab>& labs, const ColourSet& allowed,
+                       MatchMethod method, double weight, const LinearRgb& source) {
+    const double w = weight, h = (weight + 1) * 0.5;
+    const double r = SrgbFromLinear(source.red) * w, g = SrgbFromLinear(source.green) * h,
+                 b = SrgbFromLinear(source.blue);
+    const OkLab lab = OkLabFromLinear(source);
+    int result = -1;
+    double best = 0;
+    for (int j = 0; j < 256; ++j) {
+        if (!allowed.test(static_cast<std::size_t>(j))) continue;
+        double d;
+        if (method == MatchMethod::oklab) {
+            d = SquaredDistance(labs[static_cast<std::size_t>(j)], lab);
+        } else {
+            const double dR = palette[j].red * w - r, dG = palette[j].green * h - g, dB = palette[j].blue - b;
+            d = std::sqrt((dR * dR + dG * dG) + dB * dB);
+        }
+        if (result < 0 || d < best) {
+            best = d;
+            result = j;
+        }
+    }
+    return result;
+}
+
+TEST(ColourMatcherTest, LinearColoursFindWhatEveryCandidateInTurnFinds) {
+    // Means of colours, as the box filter asks for them, on palettes with
+    // many repeated colours (ties between indices) and with some left out.
+    std::uint32_t state = 99;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    for (const int step : {1, 51, 85}) {
+        const RgbPalette palette = RandomPalette(31u + static_cast<std::uint32_t>(step), step);
+        std::vector<OkLab> labs;
+        for (const RgbColour colour : palette) labs.push_back(OkLabOf(colour));
+        ColourSet allowed = All();
+        for (int j = 0; j < 256; j += 7) allowed.reset(static_cast<std::size_t>(j));
+        for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+            for (const double weight : {2.5, 1.0, 0.0}) {
+                SCOPED_TRACE("step " + std::to_string(step) + ", weight " + std::to_string(weight) +
+                             (method == MatchMethod::oklab ? ", oklab" : ", weighted"));
+                const ColourMatcher matcher(palette, allowed, {method, weight});
+                for (int i = 0; i < 3000; ++i) {
+                    // Half of them exactly the colours of the palette, where ties are.
+                    const LinearRgb source = i % 2 == 0 ? LinearOf(palette[static_cast<std::size_t>(i / 2 % 256)])
+                                                        : LinearRgb{next(), next(), next()};
+                    ASSERT_EQ(matcher.NearestToLinear(source), BruteForceToLinear(palette, labs, allowed, method, weight, source))
+                        << source.red << " " << source.green << " " << source.blue;
+                }
+            }
+        }
     }
 }
 

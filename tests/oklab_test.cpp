@@ -128,7 +128,7 @@ TEST(OkLabTest, TablesAreTheSameOnEveryPlatform) {
     for (int i = 0; i <= 1000; ++i) inverse.Add(SrgbFromLinear(i / 1000.0));
     EXPECT_EQ(linear.Value(), 0x52d76301084c93a3u) << std::hex << linear.Value();
     EXPECT_EQ(lab.Value(), 0x4a9e1aeb69024faau) << std::hex << lab.Value();
-    EXPECT_EQ(inverse.Value(), 0xf2c9d9750daa4137u) << std::hex << inverse.Value();
+    EXPECT_EQ(inverse.Value(), 0x7cf08e960d4c9792u) << std::hex << inverse.Value();
 }
 
 }  // namespace
