@@ -3,6 +3,7 @@
 #include "core/box_filter.h"
 #include "core/colour_matcher.h"
 #include "core/colour_matching.h"
+#include "core/conversion_table.h"
 #include "core/fullbright.h"
 #include "core/preview.h"
 #include "core/run_observer.h"
@@ -47,12 +48,6 @@ struct Matching {
     MatchRule rule;
 };
 
-ConversionTable TableOf(const Matching& matching, const ConversionSettings& settings) {
-    if (settings.matchMethod == MatchMethod::weighted && !settings.avoidFullbright)
-        return BuildConversionTable(matching.darkForces, matching.jediKnight, settings.colourWeight);
-    return BuildMatchedTable(matching.darkForces, ColourMatcher(matching.jediKnight, matching.allowed, matching.rule));
-}
-
 void ConvertFile(const ConversionSettings& settings, const std::string& name,
                  const ViewPalette& viewPalette, const ConversionTable& table,
                  const BoxFilter* filter, RunObserver& observer) {
@@ -93,20 +88,18 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     Matching matching;
     matching.rule = {settings.matchMethod, settings.colourWeight};
     observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
-    {
-        // About 81 KB: kept off the stack, and gone once its palette and
-        // light levels have been looked at.
-        const auto colormap = std::make_unique<CColormap>();
-        LoadColormap(settings.colormapPath, *colormap);
-        matching.jediKnight = PaletteFromBytes(colormap->m_palette);
-        matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
-    }
+    // About 81 KB: kept off the stack, and gone once the table is built.
+    auto colormap = std::make_unique<CColormap>();
+    LoadColormap(settings.colormapPath, *colormap);
+    matching.jediKnight = PaletteFromBytes(colormap->m_palette);
+    matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
 
     observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
     LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
-    const ConversionTable table = TableOf(matching, settings);
+    const ConversionTable table = BuildRunTable(matching.darkForces, *colormap, settings);
+    colormap.reset();
 
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark

@@ -4,6 +4,7 @@
 #include "tests/cli_program.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
+#include "view/oklab_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,53 @@ TEST_F(ColourOptionsTest, UnknownValuesAreUsageErrors) {
         EXPECT_EQ(result.standardOutput, "");
         EXPECT_FALSE(FileExists(work / "t.mat"));
     }
+}
+
+TEST_F(ColourOptionsTest, SheetShowsWhatAConversionWithItsOptionsWrites) {
+    // Drawn from the BM files alone, the sheet of an oklab conversion is the
+    // sheet of the MAT files that such a conversion leaves, to the byte.
+    WriteFileBytes(work / "blue.bm", SingleBm(2, 1, {64, 30}));
+    WriteFileBytes(work / "t.bm", SingleBm(2, 2, {63, 63, 0, 0}));
+    const std::string drawn = inputs / "drawn.png", read = inputs / "read.png";
+    const ProcessResult before = RunProcess(
+        CliPath(), {"sheet", "-p", palette, "-c", colormap, "--match", "oklab", "--avoid-fullbright", "-o", drawn,
+                    work.Path()});
+    ASSERT_EQ(before.exitCode, 0) << before.standardError;
+    EXPECT_FALSE(FileExists(work / "blue.mat"));
+
+    const ProcessResult conversion = RunProcess(
+        CliPath(), {"-q", "-p", palette, "-c", colormap, "--match", "oklab", "--avoid-fullbright", work.Path()});
+    ASSERT_EQ(conversion.exitCode, 0) << conversion.standardError;
+    const ProcessResult after = RunProcess(CliPath(), {"sheet", "-p", palette, "-c", colormap, "-o", read, work.Path()});
+    ASSERT_EQ(after.exitCode, 0) << after.standardError;
+
+    EXPECT_EQ(ReadFileBytes(drawn), ReadFileBytes(read));
+    const auto withoutLastLine = [](const std::string& text) {
+        return text.substr(0, text.rfind("Wrote "));
+    };
+    EXPECT_EQ(withoutLastLine(before.standardOutput), withoutLastLine(after.standardOutput));
+    EXPECT_NE(before.standardOutput.find("t.bm"), std::string::npos) << before.standardOutput;
+
+    // The weighted match draws the dark blue otherwise.
+    const std::string weighted = inputs / "weighted.png";
+    ASSERT_EQ(RunProcess(CliPath(), {"sheet", "-p", palette, "-c", colormap, "--weight", "2.5", "-o", weighted,
+                                     work.Path()}).exitCode, 0);
+    EXPECT_NE(ReadFileBytes(weighted), ReadFileBytes(read));
+}
+
+TEST(OkLabDifferenceTest, MeanAndWorstOfThePixels) {
+    RgbPicture grey(2, 1, {128, 128, 128});
+    RgbPicture half = grey;
+    half.Set(1, 0, {255, 255, 255});
+    const double greyToWhite = 100 * (1 - 0.59987);  // L of sRGB grey 128 is 0.59987
+    OkLabDifference same, differs;
+    ASSERT_TRUE(MeasureOkLabDifference(grey, grey, same));
+    EXPECT_EQ(same.mean, 0.0);
+    EXPECT_EQ(same.worst, 0.0);
+    ASSERT_TRUE(MeasureOkLabDifference(grey, half, differs));
+    EXPECT_NEAR(differs.worst, greyToWhite, 1e-3);
+    EXPECT_NEAR(differs.mean, greyToWhite / 2, 1e-3);
+    EXPECT_FALSE(MeasureOkLabDifference(grey, RgbPicture(1, 2, {0, 0, 0}), same));
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ void MeasureEntry(SheetEntry& entry) {
         entry.problem = "nothing to compare";
         return;
     }
-    if (!MeanColourDistance(entry.before, entry.after, entry.error)) entry.problem = "size differs";
+    if (!MeanColourDistance(entry.before, entry.after, entry.error) ||
+        !MeasureOkLabDifference(entry.before, entry.after, entry.difference))
+        entry.problem = "size differs";
 }
 
 void SortForSheet(std::vector<SheetEntry>& entries) {
@@ -96,7 +98,7 @@ SheetLayout LayOutSheet(const std::vector<SheetEntry>& entries, std::int32_t col
 std::string ErrorLine(const SheetEntry& entry) {
     if (!entry.problem.empty()) return entry.problem;
     char text[32];
-    std::snprintf(text, sizeof text, "error %.1f", entry.error);
+    std::snprintf(text, sizeof text, "dE %.1f max %.0f", entry.difference.mean, entry.difference.worst);
     return text;
 }
 

@@ -22,6 +22,7 @@
 // listing order.
 #pragma once
 
+#include "view/oklab_difference.h"
 #include "view/rgb_picture.h"
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct SheetEntry {
     std::string problem;  // why there is no error figure; empty when there is one
     bool problemIsEmpty = false;  // the picture is empty: nothing to compare, not a fault
     double error = 0;     // mean colour distance, when problem is empty
+    OkLabDifference difference;  // how different the pictures look, when problem is empty
 };
 
 // The mean over all pixels of the Euclidean distance in 8-bit RGB,
@@ -67,5 +69,6 @@ SheetLayout LayOutSheet(const std::vector<SheetEntry>& entries, std::int32_t col
 // be too large.
 RgbPicture DrawSheet(const std::vector<SheetEntry>& entries, const SheetLayout& layout, std::int32_t maxBox);
 
-// The error line of an entry: "error 12.3", or its problem.
+// The error line of an entry: "dE 2.3 max 14", the mean and the worst OKLab
+// difference of its pixels, or its problem.
 std::string ErrorLine(const SheetEntry& entry);

@@ -6,6 +6,7 @@
 #include "view/options_and_errors.h"
 #include "view/palettes.h"
 #include "view/png_file.h"
+#include "view/sheet_conversion.h"
 #include "view/texture_pictures.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
@@ -30,11 +31,13 @@ struct SheetOptions {
     std::int32_t columns = 4;
     std::int32_t maxBox = 128;
     std::string directory;
+    ConversionSettings conversion;  // used when the command line gives its options
 };
 
-// The entries of one BM file and its MAT file.
+// The entries of one BM file and its MAT file, or, with converted colours,
+// of the BM file and what a conversion writes of it.
 void AddFileEntries(const std::string& directory, const std::string& name, Palettes& palettes,
-                    std::vector<SheetEntry>& entries) {
+                    const std::optional<RgbPalette>& converted, std::vector<SheetEntry>& entries) {
     const std::string bmPath = directory + name;
     CBmImage image;
     if (!ForFile(bmPath, [&] { image.Load(bmPath); })) {
@@ -48,7 +51,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
     CMatFile mat;
     std::string matProblem;
     try {
-        LoadMat(matPath, mat);
+        if (!converted) LoadMat(matPath, mat);
     } catch (FileError& error) {
         if (error.kind == FileError::fileNotFound) {
             matProblem = "no MAT";
@@ -74,7 +77,12 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
             entry.hasBefore = true;
             entry.before = PictureOfCell(cell, palettes.DarkForces());
         }
-        if (matProblem.empty() && k < mat.m_textures.size() && !mat.m_textures[k].m_levels.empty()) {
+        if (converted) {
+            // Level 0 of a conversion: each index through the table, drawn
+            // in Jedi Knight colours.
+            entry.hasAfter = entry.hasBefore;
+            if (entry.hasAfter) entry.after = PictureOfCell(cell, *converted);
+        } else if (matProblem.empty() && k < mat.m_textures.size() && !mat.m_textures[k].m_levels.empty()) {
             entry.hasAfter = true;
             entry.after = PictureOfLevel(mat.m_textures[k].m_levels.front(), palettes.JediKnight());
         }
@@ -83,7 +91,7 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
             entry.problemIsEmpty = true;
         } else if (!matProblem.empty()) {
             entry.problem = matProblem;
-        } else if (k >= mat.m_textures.size()) {
+        } else if (!converted && k >= mat.m_textures.size()) {
             entry.problem = "no texture " + std::to_string(k);
         } else if (!entry.hasAfter) {
             entry.problem = "no level 0";
@@ -96,9 +104,9 @@ void AddFileEntries(const std::string& directory, const std::string& name, Palet
 // As AddFileEntries; a picture that cannot be drawn makes the whole file one
 // entry with that problem, reported on standard error.
 void AddEntries(const std::string& directory, const std::string& name, Palettes& palettes,
-                    std::vector<SheetEntry>& entries) {
+                const std::optional<RgbPalette>& converted, std::vector<SheetEntry>& entries) {
     std::vector<SheetEntry> added;
-    if (ForFile(directory + name, [&] { AddFileEntries(directory, name, palettes, added); })) {
+    if (ForFile(directory + name, [&] { AddFileEntries(directory, name, palettes, converted, added); })) {
         for (SheetEntry& entry : added) entries.push_back(std::move(entry));
         return;
     }
@@ -122,6 +130,7 @@ int RunSheet(int argc, char** argv) {
     app.add_option("--box", options.maxBox, "largest picture side shown; larger pictures are shown reduced")
         ->check(CLI::Range(8, 4096))
         ->capture_default_str();
+    AddSheetConversionOptions(app, options.conversion);
     app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them")
         ->required();
     if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
@@ -139,10 +148,17 @@ int RunSheet(int argc, char** argv) {
     if (!ForFile(absolute.palettePath, [&] { palettes.DarkForces(); }) ||
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
+    std::optional<RgbPalette> converted;
+    if (GivesConversionOptions(app)) {
+        options.conversion.palettePath = absolute.palettePath;
+        options.conversion.colormapPath = absolute.colormapPath;
+        if (!ForFile(absolute.colormapPath, [&] { converted = ConvertedColours(options.conversion); }))
+            return exitFailed;
+    }
     std::vector<SheetEntry> entries;
     const bool written = ForFile(output, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, entries);
+        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, converted, entries);
         if (entries.empty()) throw ViewError("no BM files in " + directory);
         SortForSheet(entries);
         const SheetLayout layout = LayOutSheet(entries, options.columns, options.maxBox);
