@@ -66,7 +66,7 @@ private:
         std::uint8_t colour = 0;
         bool used = false;
     };
-    static constexpr int cacheBits = 15;
+    static constexpr int cacheBits = 17;
 
     const ColourMatcher& m_matcher;
     Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64

@@ -59,16 +59,18 @@ double RootGuess(double s, int root) {
     return guess;
 }
 
-// s^(1 / root) for s far from overflow and underflow: Newton's steps in double until
-// they stop moving, then one more on the residual s - y^root taken to 106
-// bits, which brings y within about half a unit in the last place.
+// s^(1 / root) for s far from overflow and underflow: Newton's steps in
+// double until a step is below 2^-40 of y (the one after it would be below
+// the last bit, as each step squares the error), then one on the residual
+// s - y^root taken to 106 bits, which brings y within about half a unit in
+// the last place.
 double Root(DoubleDouble s, int root) {
     double y = RootGuess(s.hi, root);
     for (int step = 0; step < 8; ++step) {
         const double below = RoundedPowerOf(y, root - 1);
-        const double next = y - (below * y - s.hi) / (root * below);
-        if (next == y) break;
-        y = next;
+        const double change = (below * y - s.hi) / (root * below);
+        y -= change;
+        if (std::fabs(change) <= y * 0x1p-40) break;
     }
     const DoubleDouble power = PowerOf(y, root);
     const double residual = ((s.hi - power.hi) + s.lo) - power.lo;
