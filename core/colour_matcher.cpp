@@ -75,7 +75,10 @@ std::uint8_t ColourMatcher::NearestOkLab(const OkLab& source) const {
 }
 
 std::uint8_t ColourMatcher::Nearest(RgbColour colour) const {
-    if (m_rule.method == MatchMethod::oklab) return NearestOkLab(OkLabOf(colour));
+    if (m_rule.method == MatchMethod::oklab) {
+        const OkLab lab = OkLabOf(colour);
+        return m_nSorted > 0 ? SearchOkLab({lab.L, lab.a, lab.b}) : NearestOkLab(lab);
+    }
     return NearestWeighted(Weighed(colour.red, colour.green, colour.blue));
 }
 
