@@ -15,6 +15,10 @@
 //       colour and its Jedi Knight colour, in OKLab (x 100) and in CIEDE2000
 //       (computed by Little CMS, an independent measure), the pixels that land
 //       on full-bright colours, and the time the table takes to build.
+//   colour-report figure DIR PNG [COUNT]
+//       draws the first COUNT (8) textures of DIR/textures a row each: the
+//       Dark Forces picture, then what weighted 2.5, oklab and oklab
+//       --avoid-fullbright write, each with its mean OKLab difference x 100.
 #include "core/colour_matching.h"
 #include "core/conversion_table.h"
 #include "core/fullbright.h"
@@ -25,6 +29,11 @@
 #include "io/directory.h"
 #include "tools/sample_files.h"
 #include "tools/sample_palettes.h"
+#include "view/oklab_difference.h"
+#include "view/png_file.h"
+#include "view/rgb_picture.h"
+#include "view/text_drawing.h"
+#include "view/texture_pictures.h"
 
 #include <lcms2.h>
 
@@ -272,16 +281,74 @@ int MeasureAll(int count, char** directories) {
     return 0;
 }
 
+int DrawFigure(const fs::path& directory, const std::string& output, std::size_t count) {
+    const Corpus corpus = LoadCorpus(directory);
+    const RgbPalette jediKnight = PaletteFromBytes(corpus.colormap->m_palette);
+    struct Column {
+        const char* title;
+        MatchMethod method;
+        bool avoidFullbright;
+    };
+    const Column columns[] = {{"weighted 2.5", MatchMethod::weighted, false},
+                              {"oklab", MatchMethod::oklab, false},
+                              {"avoid fullbright", MatchMethod::oklab, true}};
+    std::vector<RgbPalette> written;
+    for (const Column& column : columns) {
+        ConversionSettings settings;
+        settings.matchMethod = column.method;
+        settings.avoidFullbright = column.avoidFullbright;
+        const ConversionTable table = BuildRunTable(corpus.darkForces, *corpus.colormap, settings);
+        RgbPalette colours;
+        for (int p = 0; p < 256; ++p) colours[p] = jediKnight[table[p] & 0xFF];
+        written.push_back(colours);
+    }
+    count = std::min(count, corpus.images.size());
+    constexpr std::int32_t box = 128, gap = 8, label = 12;
+    const std::int32_t width = gap + 4 * (box + gap), rowHeight = box + label + gap;
+    RgbPicture figure(width, gap + label + static_cast<std::int32_t>(count) * rowHeight, {32, 32, 32});
+    const char* titles[] = {"Dark Forces", columns[0].title, columns[1].title, columns[2].title};
+    for (int c = 0; c < 4; ++c) DrawText(figure, gap + c * (box + gap), gap, titles[c], {230, 230, 230}, width);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CImageCell& cell = *corpus.images[i]->m_cells.front();
+        const std::int32_t top = gap + label + static_cast<std::int32_t>(i) * rowHeight;
+        // Shown reduced by a whole factor to fit the box, as the sheet does.
+        const std::int32_t factor = (std::max<std::int32_t>(cell.m_nWidth, cell.m_nHeight) + box - 1) / box;
+        const RgbPicture source = PictureOfCell(cell, corpus.darkForces);
+        const auto shrink = [factor](const RgbPicture& picture) {
+            RgbPicture small((picture.Width() + factor - 1) / factor, (picture.Height() + factor - 1) / factor, {});
+            for (std::int32_t y = 0; y < small.Height(); ++y)
+                for (std::int32_t x = 0; x < small.Width(); ++x) small.Set(x, y, picture.At(x * factor, y * factor));
+            return small;
+        };
+        figure.Paste(shrink(source), gap, top);
+        for (int c = 0; c < 3; ++c) {
+            const RgbPicture after = PictureOfCell(cell, written[static_cast<std::size_t>(c)]);
+            OkLabDifference difference;
+            MeasureOkLabDifference(source, after, difference);
+            const std::int32_t left = gap + (c + 1) * (box + gap);
+            figure.Paste(shrink(after), left, top);
+            char text[48];
+            std::snprintf(text, sizeof text, "dE %.1f max %.0f", difference.mean, difference.worst);
+            DrawText(figure, left, top + box + 2, text, {200, 200, 120}, left + box);
+        }
+    }
+    WritePng(output, figure);
+    std::printf("Wrote %s (%d x %d)\n", output.c_str(), figure.Width(), figure.Height());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         if (argc == 4 && std::string(argv[1]) == "gradients") return MakeGradients(argv[2], std::atoi(argv[3]));
         if (argc >= 3 && std::string(argv[1]) == "measure") return MeasureAll(argc - 2, argv + 2);
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "figure")
+            return DrawFigure(argv[2], argv[3], argc == 5 ? static_cast<std::size_t>(std::atoi(argv[4])) : 8);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "colour-report: %s\n", failure.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: colour-report gradients DIR COUNT | colour-report measure DIR...\n");
+    std::fprintf(stderr, "usage: colour-report gradients DIR COUNT | measure DIR... | figure DIR PNG [COUNT]\n");
     return 2;
 }
