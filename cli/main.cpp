@@ -1,131 +1,143 @@
 // vorlix-cli: converts every BM file of a directory to a MAT file beside it.
 //
-//   vorlix-cli [--palette FILE] [--colormap FILE] [--mipmaps N] [--weight W]
-//              [--no-convert] [--match weighted|oklab] [--avoid-fullbright]
-//              [--mip-filter point|box] [--solid-colour] [--quiet] DIRECTORY
+//   vorlix-cli [OPTION]... DIRECTORY
 //   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
-// Exit status: 0 after "Done.", 1 when the run ended with an error, 2 for a
-// usage error.
+// Exit status: 0 when the run completed, 1 when it ended with an error (or
+// standard output could not be written), 2 for a usage error or a DIRECTORY
+// that cannot be used, 128 + the signal's number when SIGINT or SIGTERM
+// stopped it.
+#include "cli/converter_options.h"
+#include "cli/default_inputs.h"
+#include "cli/input_warnings.h"
+#include "cli/run_error_text.h"
 #include "cli/terminal_observer.h"
-#include "cmdline/colour_options.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/standard_streams.h"
+#include "cmdline/stop_signals.h"
+#include "cmdline/usage_error.h"
 #include "view/view_commands.h"
 #include "core/conversion_run.h"
 #include "core/version.h"
+#include "io/directory.h"
 #include "io/exception.h"
 #include "io/file.h"
 #include "io/message_table.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Decimal digits with an optional sign, so that "010" is ten and "0x10" is refused.
-// Leading zeros are dropped before the conversion, which would read them as octal.
-const CLI::Validator decimalInteger(
-    [](std::string& text) -> std::string {
-        std::size_t digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-        if (digits == text.size()) return "not a decimal integer: " + text;
-        for (std::size_t i = digits; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9') return "not a decimal integer: " + text;
-        }
-        const std::size_t first = text.find_first_not_of('0', digits);
-        text.erase(digits, (first == std::string::npos ? text.size() - 1 : first) - digits);
-        return std::string();
-    },
-    "INTEGER");
+void Warn(const std::string& text) { ReportError("warning: " + text); }
 
-struct CommandLine {
-    ConversionSettings settings;
-    std::string directory;
-    bool quiet = false;
-};
-
-void DefineOptions(CLI::App& app, CommandLine& line) {
-    line.settings.palettePath = DefaultPalettePath();
-    line.settings.colormapPath = DefaultColormapPath();
-
-    app.add_option("-p,--palette", line.settings.palettePath, "Dark Forces palette (PAL) file")
-        ->capture_default_str();
-    app.add_option("-c,--colormap", line.settings.colormapPath, "Jedi Knight colormap (CMP) file")
-        ->capture_default_str();
-    app.add_option("-m,--mipmaps", line.settings.mipmapCount, "mipmap levels written per texture")
-        ->transform(decimalInteger)
-        ->capture_default_str();
-    app.add_option("-w,--weight", line.settings.colourWeight,
-                   "weight of red in the colour distance (green counts (W + 1) / 2, blue 1)")
-        ->capture_default_str();
-    app.add_flag_callback(
-        "--no-convert", [&line] { line.settings.convertColours = false; },
-        "keep the Dark Forces palette indices instead of matching Jedi Knight colours");
-    AddMatchOptions(app, line.settings);
-    AddTextureOptions(app, line.settings);
-    app.add_flag("-q,--quiet", line.quiet, "print nothing but errors");
-    app.add_option("DIRECTORY", line.directory, "the directory whose BM files are converted")
-        ->required();
-    app.set_version_flag("--version", std::string(programName) + " " + VORLIX_VERSION_TEXT);
-}
-
+// Lines for a script or a log when standard output goes to one; the bar
+// only where it is drawn, on a terminal's standard error.
 TerminalObserver::Mode ChooseMode(bool quiet) {
     if (quiet) return TerminalObserver::Mode::quiet;
-    return IsTerminal(stdout) ? TerminalObserver::Mode::progress : TerminalObserver::Mode::lines;
+    if (IsTerminal(stdout) && IsTerminal(stderr)) return TerminalObserver::Mode::progress;
+    return TerminalObserver::Mode::lines;
+}
+
+// The palette or colormap to read: the one named, or the default one found;
+// nothing (after saying why) when the default is in neither place.
+std::optional<std::string> InputPath(const std::optional<std::string>& named, const char* defaultName,
+                                     const std::string& directory, const char* optionName) {
+    if (named) return named;
+    if (std::optional<std::string> found = FindDefaultInput(defaultName, directory)) return found;
+    ReportError(DefaultInputMissing(defaultName, directory, optionName));
+    return std::nullopt;
+}
+
+void WarnAboutInputs(const ConversionSettings& settings, const std::vector<std::string>& names) {
+    if (const std::optional<std::string> warning = PaletteWarning(settings.palettePath)) Warn(*warning);
+    if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
+    for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
 }
 
 // The one place where a run's errors are caught and turned into words.
-int Convert(const ConversionSettings& settings, TerminalObserver::Mode mode) {
-    TerminalObserver observer(mode);
-    char message[messageCapacity] = {};
+int Convert(const ConversionSettings& settings, const std::string& typedDirectory, bool quiet) {
+    const std::vector<std::string> names = ListBmFiles(settings.directory);
+    WarnAboutInputs(settings, names);
+
+    TerminalObserver observer(ChooseMode(quiet), stdout, stderr, [] { return TerminalColumns(stderr); },
+                              StopSignal);
+    observer.ExpectFiles(names.size());
+    std::string failure;
     try {
         RunConversion(settings, observer);
+        observer.Finish(true);
+        if (observer.FilesWritten() == 0) Warn("no BM files in " + typedDirectory);
         return exitDone;
+    } catch (const RunStopped& stop) {
+        observer.Finish(false);
+        ReportError(std::string("stopped by ") + SignalName(stop.signal) + ": " +
+                    std::to_string(observer.FilesWritten()) + " of " + std::to_string(names.size()) +
+                    " files converted, the others not started");
+        return ExitStatusAfterSignal(stop.signal);
+    } catch (const OutputError& error) {
+        observer.Finish(false);
+        ReportOutputError(error);
+        return exitFailed;
     } catch (const CException& error) {
-        if (!error.GetErrorMessage(message, sizeof message))
-            CopyMessageText(VORLIX_TEXT_INTERNAL_ERROR, message, sizeof message);
+        failure = RunErrorText(error, FileOfStatus(observer.LastStatus(), settings.palettePath));
     } catch (const std::bad_alloc&) {
-        CopyMessageText(VORLIX_TEXT_OUT_OF_MEMORY, message, sizeof message);
+        failure = VORLIX_TEXT_OUT_OF_MEMORY;
     }
-    observer.Finish();
-    ReportError(message);
+    observer.Finish(false);
+    ReportError(failure);
     return exitFailed;
+}
+
+int ConvertCommand(const std::vector<std::string>& arguments) {
+    ConverterOptions options;
+    try {
+        options = ReadConverterOptions(arguments);
+    } catch (const UsageError& error) {
+        return ReportUsageError(programName, error);
+    }
+    if (options.request == ConverterOptions::Request::help) {
+        std::fputs(ConverterHelp().c_str(), stdout);
+        return exitDone;
+    }
+    if (options.request == ConverterOptions::Request::version) {
+        std::printf("%s %s\n", programName, VORLIX_VERSION_TEXT);
+        return exitDone;
+    }
+
+    const std::string reason = UnusableDirectoryReason(options.directory);
+    if (!reason.empty()) {
+        ReportError(options.directory + ": " + reason);
+        return exitUsage;
+    }
+    ConversionSettings settings;
+    // Absolute and with its separator, so that every listed name joins onto it.
+    settings.directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
+    const std::optional<std::string> palette =
+        InputPath(options.palettePath, defaultPaletteName, settings.directory, "--palette");
+    const std::optional<std::string> colormap =
+        InputPath(options.colormapPath, defaultColormapName, settings.directory, "--colormap");
+    if (!palette || !colormap) return exitFailed;
+    settings.palettePath = *palette;
+    settings.colormapPath = *colormap;
+    settings.mipmapCount = options.mipmapCount;
+    settings.colourWeight = options.colourWeight;
+    settings.convertColours = options.convertColours;
+    settings.matchMethod = options.matchMethod;
+    settings.avoidFullbright = options.avoidFullbright;
+    settings.mipFilter = options.mipFilter;
+    settings.solidColour = options.solidColour;
+    return Convert(settings, options.directory, options.quiet);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && IsViewCommand(argv[1])) return RunViewCommand(argc, argv);
-
-    CLI::App app{"Converts every Dark Forces BM texture in DIRECTORY into a Jedi Knight MAT\n"
-                 "material beside it, matching its colours to the colormap's palette.",
-                 programName};
-    app.footer("Other commands (each with its own --help):\n"
-               "  vorlix-cli png FILE...        PNG pictures of BM and MAT files\n"
-               "  vorlix-cli sheet DIRECTORY    a contact sheet: each BM beside its MAT\n"
-               "  vorlix-cli info FILE...       the header fields of BM, MAT, PAL and CMP files\n"
-               "A command is taken only from the first argument: write ./png to convert a\n"
-               "directory named png.");
-    CommandLine line;
-    DefineOptions(app, line);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& request) {
-        return app.exit(request);
-    } catch (const CLI::CallForVersion& request) {
-        return app.exit(request);
-    } catch (const CLI::ParseError& error) {
-        return ReportUsageError(app, error);
-    }
-
-    if (!IsDirectory(line.directory)) {
-        ReportError("not a directory: " + line.directory);
-        return exitUsage;
-    }
-    // Absolute and with its separator, so that every listed name joins onto it.
-    line.settings.directory = WithTrailingSeparator(MakeAbsolutePath(line.directory));
-    return Convert(line.settings, ChooseMode(line.quiet));
+    if (argc > 1 && IsViewCommand(argv[1])) return FinishStandardStreams(RunViewCommand(argc, argv));
+    CatchStopSignals();
+    return FinishStandardStreams(ConvertCommand(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -1,45 +1,44 @@
 #include "cli/terminal_observer.h"
 
-#include <algorithm>
+#include "cmdline/standard_streams.h"
 
-namespace {
+#include <cerrno>
+#include <utility>
 
-constexpr int barWidth = 24;
-constexpr std::size_t lineWidth = 79;  // leaves the cursor on the line in an 80-column terminal
+TerminalObserver::TerminalObserver(Mode mode, std::FILE* lineStream, std::FILE* progressStream,
+                                   std::function<int()> columns, std::function<int()> stopSignal)
+    : m_mode(mode),
+      m_lineStream(lineStream),
+      m_progressStream(progressStream),
+      m_columns(std::move(columns)),
+      m_stopSignal(std::move(stopSignal)) {}
 
-}  // namespace
+TerminalObserver::~TerminalObserver() {
+    if (m_lineOpen) std::fputc('\n', m_progressStream);
+}
 
-TerminalObserver::TerminalObserver(Mode mode, std::FILE* lineStream, std::FILE* progressStream)
-    : m_mode(mode), m_lineStream(lineStream), m_progressStream(progressStream) {}
-
-TerminalObserver::~TerminalObserver() { Finish(); }
+void TerminalObserver::StopIfAsked() const {
+    if (const int signal = m_stopSignal()) throw RunStopped{signal};
+}
 
 void TerminalObserver::ShowStatus(const std::string& text) {
+    StopIfAsked();
+    m_status = text;
     if (m_mode == Mode::lines) {
-        std::fputs(text.c_str(), m_lineStream);
-        std::fputc('\n', m_lineStream);
-        // Three lines a file would be three writes a file; a reader of the
-        // stream still sees every line within a tenth of a second, and all
-        // of them at the end.
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastFlush >= std::chrono::milliseconds(100)) {
-            std::fflush(m_lineStream);
-            m_lastFlush = now;
-        }
+        // One write per line: the step after a status may take long (a
+        // large file), and a reader of the stream must see the line first.
+        errno = 0;
+        if (std::fputs(text.c_str(), m_lineStream) == EOF || std::fputc('\n', m_lineStream) == EOF ||
+            std::fflush(m_lineStream) != 0)
+            throw OutputError(errno);
     } else if (m_mode == Mode::progress) {
-        m_status = text;
         RedrawProgressLine();
     }
 }
 
-// The run returns its indicator to 0 when it completes; the terminal shows
-// the files done instead, which stays at n/n after "Done.".
-void TerminalObserver::SetProgressPosition(int) {}
-
-void TerminalObserver::SetProgressStep(int) {}
-
 void TerminalObserver::SetProgressRange(std::uint16_t low, std::uint16_t high) {
-    m_fileCount = high - low;
+    const std::size_t reported = static_cast<std::uint16_t>(high - low);
+    m_fileTotal = m_expectedFiles && *m_expectedFiles % 65536 == reported ? *m_expectedFiles : reported;
     m_filesDone = 0;
     m_rangeKnown = true;
     if (m_mode == Mode::progress) RedrawProgressLine();
@@ -48,19 +47,14 @@ void TerminalObserver::SetProgressRange(std::uint16_t low, std::uint16_t high) {
 void TerminalObserver::StepProgress() {
     ++m_filesDone;
     if (m_mode == Mode::progress) RedrawProgressLine();
+    StopIfAsked();
 }
 
 void TerminalObserver::RedrawProgressLine() {
-    std::string line;
-    if (m_rangeKnown) {
-        const int done = std::clamp(m_filesDone, 0, std::max(m_fileCount, 0));
-        const int filled = m_fileCount > 0 ? done * barWidth / m_fileCount : barWidth;
-        line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] " +
-               std::to_string(done) + "/" + std::to_string(m_fileCount) + " ";
-    }
-    line += m_status;
-    if (line.size() > lineWidth) line = line.substr(0, lineWidth - 3) + "...";
-    const std::size_t length = line.size();
+    std::optional<FileCount> files;
+    if (m_rangeKnown) files = FileCount{m_filesDone, m_fileTotal};
+    std::string line = ProgressLine(m_status, files, m_columns());
+    const std::size_t length = CharacterCount(line);
     // Blank out what is left of a longer previous line.
     if (length < m_lastLineLength) line.append(m_lastLineLength - length, ' ');
     m_lastLineLength = length;
@@ -71,8 +65,12 @@ void TerminalObserver::RedrawProgressLine() {
     m_lineOpen = true;
 }
 
-void TerminalObserver::Finish() {
-    if (m_mode == Mode::lines) std::fflush(m_lineStream);
+void TerminalObserver::Finish(bool completed) {
+    if (m_mode == Mode::progress && completed) {
+        m_status += " " + std::to_string(m_filesDone) + (m_filesDone == 1 ? " MAT file" : " MAT files") +
+                    " written.";
+        RedrawProgressLine();
+    }
     if (!m_lineOpen) return;
     std::fputc('\n', m_progressStream);
     std::fflush(m_progressStream);

@@ -1,54 +1,77 @@
-// The command line's RunObserver.
+// The command line's RunObserver: plain lines for scripts and logs, one
+// rewritten progress line for a terminal, or nothing.
 #pragma once
 
+#include "cli/progress_line.h"
 #include "core/run_observer.h"
 
-#include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
+
+// Raised from the observer once a stop signal has come: the run then ends
+// between two files, never inside one, and passes it out like any error.
+struct RunStopped {
+    int signal;
+};
 
 class TerminalObserver : public RunObserver {
 public:
     enum class Mode {
-        lines,     // every status text as its own line on standard output
-        progress,  // one status line with a progress bar, rewritten in place
+        lines,     // every status text as its own line on the line stream
+        progress,  // one status line with a progress bar on the progress stream, rewritten in place
         quiet,     // nothing
     };
 
-    explicit TerminalObserver(Mode mode, std::FILE* lineStream = stdout,
-                              std::FILE* progressStream = stderr);
+    // columns gives the terminal's width (0: unknown) and is asked at every
+    // redraw; stopSignal gives the signal that asked the run to stop, or 0.
+    TerminalObserver(Mode mode, std::FILE* lineStream, std::FILE* progressStream,
+                     std::function<int()> columns, std::function<int()> stopSignal);
     ~TerminalObserver() override;
 
     TerminalObserver(const TerminalObserver&) = delete;
     TerminalObserver& operator=(const TerminalObserver&) = delete;
 
+    // The number of files a listing before the run found. The run reports
+    // its count modulo 65536; with this the line shows the real one.
+    void ExpectFiles(std::size_t count) { m_expectedFiles = count; }
+
+    // Every line reaches the line stream before the step it announces.
+    // Raises OutputError when the stream refuses it, and RunStopped instead
+    // of showing it once a stop was asked for.
     void ShowStatus(const std::string& text) override;
-    void SetProgressPosition(int position) override;
-    void SetProgressStep(int step) override;
     void SetProgressRange(std::uint16_t low, std::uint16_t high) override;
+    // Raises RunStopped after counting the file when a stop was asked for.
     void StepProgress() override;
 
     // A terminal shows no pictures.
     bool ShowsPreview() const override { return false; }
-    void BeginPreview() override {}
-    void PlotPreviewPixel(std::int32_t, std::int32_t, std::uint32_t) override {}
-    void EndPreview() override {}
 
-    // Writes out the status lines still buffered, and ends the rewritten
-    // status line, so that what follows starts afresh.
-    void Finish();
+    // Ends the rewritten line, so that what follows starts afresh; after a
+    // completed run it first says how many files were written.
+    void Finish(bool completed);
+
+    std::size_t FilesWritten() const { return m_filesDone; }
+    // The count the line shows: the real one when ExpectFiles agreed with the run.
+    std::size_t FileTotal() const { return m_fileTotal; }
+    const std::string& LastStatus() const { return m_status; }
 
 private:
+    void StopIfAsked() const;
     void RedrawProgressLine();
 
     Mode m_mode;
     std::FILE* m_lineStream;
     std::FILE* m_progressStream;
+    std::function<int()> m_columns;
+    std::function<int()> m_stopSignal;
     std::string m_status;
+    std::optional<std::size_t> m_expectedFiles;
     bool m_rangeKnown = false;
-    int m_fileCount = 0;
-    int m_filesDone = 0;
+    std::size_t m_fileTotal = 0;
+    std::size_t m_filesDone = 0;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
-    std::chrono::steady_clock::time_point m_lastFlush{};
 };

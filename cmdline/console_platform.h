@@ -18,3 +18,16 @@ bool IsTerminal(std::FILE* stream);
 
 // The last part of path, after its last separator (the whole path when it has none).
 std::string FileNamePart(const std::string& path);
+
+// Whether path names an existing regular file (links followed).
+bool IsRegularFile(const std::string& path);
+
+// Why path cannot be the directory of a conversion: "no such directory",
+// "not a directory", "permission denied" (it cannot be entered or its
+// entries cannot be listed), or the system's own reason; "" when it can.
+std::string UnusableDirectoryReason(const std::string& path);
+
+// The width in columns of the terminal that stream writes to, or 0 when it
+// writes to none or the width is unknown. Asked afresh at every call, so a
+// terminal that was resized is followed.
+int TerminalColumns(std::FILE* stream);

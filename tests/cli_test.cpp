@@ -18,6 +18,7 @@
 #include <windows.h>
 #else
 #include <climits>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -258,7 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"LeadingZeroIsDecimal", {"--mipmaps", "010"}, Shifted, 10, 2},
                       OptionCase{"NoMipmaps", {"--mipmaps", "0"}, Shifted, 0, 0},
                       OptionCase{"NegativeMipmaps", {"--mipmaps", "-1"}, Shifted, -1, 0},
-                      OptionCase{"WeightZero", {"--weight", "0"}, GreenOnly, 1, 1}),
+                      OptionCase{"WeightZero", {"--weight", "0"}, GreenOnly, 1, 1},
+                      OptionCase{"ValueAfterEquals", {"--mipmaps=2"}, Shifted, 2, 2},
+                      OptionCase{"ValueJoinedToLetter", {"-m2"}, Shifted, 2, 2},
+                      OptionCase{"LastOneCounts", {"-m", "4", "--mipmaps", "2"}, Shifted, 2, 2},
+                      OptionCase{"AbbreviatedNames", {"--mipm", "2", "--no-c"}, nullptr, 2, 2},
+                      OptionCase{"WeightWithExponent", {"-w", "0e3"}, GreenOnly, 1, 1},
+                      OptionCase{"NegativeWeightValue", {"--weight", "-0.0"}, GreenOnly, 1, 1}),
     [](const ::testing::TestParamInfo<OptionCase>& test) { return std::string(test.param.name); });
 
 TEST_F(CliTest, QuietPrintsNothingButStillConvertsAndStillReportsErrors) {
@@ -278,6 +285,65 @@ TEST_F(CliTest, QuietPrintsNothingButStillConvertsAndStillReportsErrors) {
     EXPECT_EQ(failed.standardError, Lines({programName + ": " + missing + " was not found."}));
 }
 
+// --- The palette and colormap nobody named --------------------------------------
+
+TEST_F(CliTest, DefaultPaletteAndColormapAreTakenFromTheDirectoryFirst) {
+    WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+    WriteFileBytes(work / "Standard.pal", DarkForcesPalette());
+    WriteFileBytes(work / "Uicolorm.cmp", Colormap());
+
+    const ProcessResult result = Run({WorkArgument()});
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    std::vector<std::string> expected = {"Creating view palette...",
+                                         "Loading Colormap " + work.Path() + "Uicolorm.cmp...",
+                                         "Loading Dark Forces Palette " + work.Path() + "Standard.pal...",
+                                         "Creating Conversion Table (may take a minute)..."};
+    Append(expected, FileLines(work.Path(), "b.bm", true));
+    expected.push_back("Done.");
+    EXPECT_EQ(result.standardOutput, Lines(expected));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, Mapped(wideLevel0, Shifted)}}));
+}
+
+TEST_F(CliTest, DefaultPaletteAndColormapAreTakenFromBesideTheProgramNext) {
+    WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+    // A copy of the program in a folder of its own, with the two files beside it.
+    const TempDirectory programFolder;
+    const std::string program = CliPath();
+    const std::string copy = programFolder / program.substr(program.find_last_of("/\\") + 1);
+    WriteFileBytes(copy, ReadFileBytes(program));
+#ifndef _WIN32
+    ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+#endif
+    WriteFileBytes(programFolder / "Standard.pal", DarkForcesPalette());
+    WriteFileBytes(programFolder / "Uicolorm.cmp", Colormap());
+
+    const ProcessResult result = RunProcess(copy, {"--no-convert", WorkArgument()});
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_NE(result.standardOutput.find("Standard.pal..." + newline), std::string::npos) << result.standardOutput;
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
+}
+
+TEST_F(CliTest, DefaultsFoundNowhereAreNamedWithBothPlacesBeforeTheRun) {
+    WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+
+    const ProcessResult result = Run({WorkArgument()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, "");
+    const std::string& errors = result.standardError;
+    const std::size_t second = errors.find(newline) + newline.size();
+    const std::string paletteLine = errors.substr(0, second);
+    const std::string colormapLine = errors.substr(second);
+    EXPECT_EQ(paletteLine.rfind(programName + ": Standard.pal is in neither " + work.Path() + " nor ", 0), 0u) << errors;
+    EXPECT_NE(paletteLine.find("; name one with --palette" + newline), std::string::npos) << errors;
+    EXPECT_EQ(colormapLine.rfind(programName + ": Uicolorm.cmp is in neither " + work.Path() + " nor ", 0), 0u) << errors;
+    EXPECT_NE(colormapLine.find("; name one with --colormap" + newline), std::string::npos) << errors;
+    EXPECT_FALSE(FileExists(work / "b.mat"));
+}
+
 // --- Errors of a run: exit 1, the message alone on standard error ---------------
 
 TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
@@ -285,9 +351,9 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
         const char* what;
         std::string palette;
         std::string colormap;
-        Bytes bm;              // written as wall.bm when not empty
-        std::string message;   // after "vorlix-cli: "
-        std::size_t statuses;  // lines on standard output before the error
+        Bytes bm;                         // written as wall.bm when not empty
+        std::vector<std::string> errors;  // the lines on standard error, after "vorlix-cli: "
+        std::size_t statuses;             // lines on standard output before the error
     };
     const std::string cmp = colormap;
     const std::string pal = palette;
@@ -297,82 +363,169 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
     const std::string missingCmp = inputs / "missing.cmp";
     const std::string shortCmp = inputs / "short.cmp";
     WriteFileBytes(shortCmp, ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(100, 0).Build());
+    // A palette named as the colormap: its 768 bytes are far too few, and
+    // its colours 2 and 3 stand where a colormap's transparency flag would.
+    const std::string palAsCmp = inputs / "palette-as.cmp";
+    WriteFileBytes(palAsCmp, DarkForcesPalette());
     const std::string unnamedEnd = "An attempt was made to access an unnamed file past its end.";
+    const TempDirectory directory;
+    const std::string wall = directory / "wall.bm";
     const Case cases[] = {
-        {"missing palette", missingPal, cmp, {}, missingPal + " was not found.", 1},
-        {"palette name with %1", percentPal, cmp, {}, percentPal + " was not found.", 1},
-        {"palette in a missing folder", noFolderPal, cmp, {}, noFolderPal + " contains an invalid path.", 1},
-        {"missing colormap", pal, missingCmp, {}, missingCmp + " was not found.", 2},
-        {"short colormap", pal, shortCmp, {}, unnamedEnd, 2},
-        {"short BM", pal, cmp, ByteBuilder().Text("BM ").U8(0x1E).I16(4).Build(), unnamedEnd, 5},
+        {"missing palette", missingPal, cmp, {}, {missingPal + " was not found."}, 1},
+        {"palette name with %1", percentPal, cmp, {}, {percentPal + " was not found."}, 1},
+        {"palette in a missing folder", noFolderPal, cmp, {}, {noFolderPal + " contains an invalid path."}, 1},
+        {"missing colormap", pal, missingCmp, {}, {missingCmp + " was not found."}, 2},
+        // Cut short, the colormap is warned about first, and its end of file
+        // names it.
+        {"short colormap",
+         pal,
+         shortCmp,
+         {},
+         {"warning: " + shortCmp +
+              " holds 112 bytes, fewer than the 17216 a colormap needs; it looks like a colormap cut short",
+          shortCmp + ": " + unnamedEnd},
+         2},
+        {"palette as colormap",
+         pal,
+         palAsCmp,
+         {},
+         {"warning: " + palAsCmp +
+              " holds 768 bytes, fewer than the 82752 a colormap with a transparency table needs; it "
+              "looks like a Dark Forces palette",
+          palAsCmp + ": " + unnamedEnd},
+         2},
+        {"short BM", pal, cmp, ByteBuilder().Text("BM ").U8(0x1E).I16(4).Build(), {wall + ": " + unnamedEnd}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TempDirectory directory;
-        if (!c.bm.empty()) WriteFileBytes(directory / "wall.bm", c.bm);
+        if (!c.bm.empty()) WriteFileBytes(wall, c.bm);
 
         const ProcessResult result =
             Run({"--palette", c.palette, "--colormap", c.colormap,
                  directory.Path().substr(0, directory.Path().size() - 1)});
 
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.standardError, Lines({programName + ": " + c.message}));
+        std::vector<std::string> errors;
+        for (const std::string& error : c.errors) errors.push_back(programName + ": " + error);
+        EXPECT_EQ(result.standardError, Lines(errors));
         std::vector<std::string> statuses = {"Creating view palette...",
                                              "Loading Colormap " + c.colormap + "...",
                                              "Loading Dark Forces Palette " + c.palette + "...",
                                              "Creating Conversion Table (may take a minute)...",
-                                             "Loading " + directory.Path() + "wall.bm..."};
+                                             "Loading " + wall + "..."};
         statuses.resize(c.statuses);
         EXPECT_EQ(result.standardOutput, Lines(statuses));
         EXPECT_FALSE(FileExists(directory / "wall.mat"));
     }
 }
 
+// A colormap's signature at the head of the palette: the run goes on as
+// the rules say, reading the header as colours, but not without a word.
+TEST_F(CliTest, PaletteThatIsAColormapIsWarnedAboutAndStillRead) {
+    WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+    const std::string cmpAsPalette = inputs / "colormap-as.pal";
+    WriteFileBytes(cmpAsPalette, Colormap());
+
+    const ProcessResult result = Run({"-p", cmpAsPalette, "-c", colormap, "--no-convert", WorkArgument()});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError,
+              Lines({programName + ": warning: " + cmpAsPalette +
+                     " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same"}));
+    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
+}
+
+TEST_F(CliTest, DirectoryWithoutBmFilesIsWarnedAboutAfterTheRun) {
+    WriteFileBytes(work / "readme.txt", ByteBuilder().Text("no textures here").Build());
+
+    const ProcessResult result = Run(WithInputs({WorkArgument()}));
+
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::string> expected = PreparationLines();
+    expected.push_back("Done.");
+    EXPECT_EQ(result.standardOutput, Lines(expected));
+    EXPECT_EQ(result.standardError, Lines({programName + ": warning: no BM files in " + WorkArgument()}));
+}
+
 // --- Usage errors: exit 2 before anything is read or written ----------------------
 
-TEST_F(CliTest, DirectoryArgumentThatIsNoDirectoryIsAUsageError) {
+TEST_F(CliTest, DirectoryArgumentThatIsNoDirectoryIsRefusedWithItsReason) {
     WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
-    for (const std::string& argument : {work / "missing", work / "b.bm"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {work / "missing", "no such directory"},
+        {work / "b.bm", "not a directory"},
+        {"nonexistent", "no such directory"},
+    };
+    for (const auto& [argument, reason] : cases) {
         SCOPED_TRACE(argument);
-        const ProcessResult result = Run(WithInputs({argument}));
+        const ProcessResult result = Run(WithInputs({argument}), work.Path());
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.standardOutput, "");
-        EXPECT_EQ(result.standardError, Lines({programName + ": not a directory: " + argument}));
+        EXPECT_EQ(result.standardError, Lines({programName + ": " + argument + ": " + reason}));
         EXPECT_FALSE(FileExists(work / "b.mat"));
     }
 }
 
-TEST_F(CliTest, MalformedCommandLinesAreUsageErrors) {
+// Every fault of a command line is one line in GNU's words and a pointer to
+// the help, exit 2, before anything is read or written. An unknown option is
+// named as such whatever else is missing.
+TEST_F(CliTest, MalformedCommandLinesAreUsageErrorsInGnuWords) {
     WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
     const std::string directory = WorkArgument();
-    const std::vector<std::vector<std::string>> lines = {
-        {"--mipmaps", "abc", directory},
-        {"--mipmaps", "1.5", directory},
-        {"--mipmaps", "0x10", directory},
-        {"--mipmaps", "99999999999", directory},  // beyond 32 bits
-        {"--mipmaps", "", directory},
-        {"--weight", "abc", directory},
-        {"--frobnicate", directory},
-        {directory, directory},  // one directory only
-        {},                      // none at all
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--mipmaps", "abc", directory}, "invalid number for --mipmaps: 'abc'"},
+        {{"--mipmaps", "1.5", directory}, "invalid number for --mipmaps: '1.5'"},
+        {{"-m", "0x10", directory}, "invalid number for --mipmaps: '0x10'"},
+        {{"--mipmaps", " 4", directory}, "invalid number for --mipmaps: ' 4'"},
+        {{"--mipmaps=99999999999", directory}, "invalid number for --mipmaps: '99999999999'"},  // beyond 32 bits
+        {{"--mipmaps", "", directory}, "invalid number for --mipmaps: ''"},
+        {{"--weight", "abc", directory}, "invalid number for --weight: 'abc'"},
+        {{"-w", "0x10", directory}, "invalid number for --weight: '0x10'"},
+        {{"--weight", " 2.5", directory}, "invalid number for --weight: ' 2.5'"},
+        {{"--weight", "inf", directory}, "invalid number for --weight: 'inf'"},
+        {{"--weight", "1,5", directory}, "invalid number for --weight: '1,5'"},
+        {{"--frobnicate", directory}, "unrecognized option '--frobnicate'"},
+        {{"--bogus"}, "unrecognized option '--bogus'"},
+        {{"-V"}, "invalid option -- 'V'"},
+        {{"-x", directory}, "invalid option -- 'x'"},
+        {{directory, "--mipmaps"}, "option '--mipmaps' requires an argument"},
+        {{directory, "-m"}, "option requires an argument -- 'm'"},
+        {{"--quiet=yes", directory}, "option '--quiet' doesn't allow an argument"},
+        {{"--palette=", directory}, "empty file name for --palette"},
+        {{directory, directory}, "extra operand '" + directory + "'"},
+        {{}, "missing directory operand"},
     };
-    for (const std::vector<std::string>& options : lines) {
-        std::string shown;
-        for (const std::string& option : options) shown += "[" + option + "] ";
-        SCOPED_TRACE(shown);
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(message);
         const ProcessResult result = Run(WithInputs(options));
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.standardOutput, "");
-        EXPECT_EQ(result.standardError.rfind(programName + ": ", 0), 0u) << result.standardError;
+        EXPECT_EQ(result.standardError,
+                  Lines({programName + ": " + message, "Try 'vorlix-cli --help' for more information."}));
         EXPECT_FALSE(FileExists(work / "b.mat"));
     }
 }
 
-TEST_F(CliTest, VersionPrintsTheVersionAlone) {
-    const ProcessResult result = Run({"--version"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardOutput, Lines({"vorlix-cli 1.3.5.1"}));
-    EXPECT_EQ(result.standardError, "");
+TEST_F(CliTest, HelpAndVersionGoToStandardOutputWhereTheyStand) {
+    const ProcessResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.standardError, "");
+    EXPECT_EQ(help.standardOutput.rfind("Usage: vorlix-cli [OPTION]... DIRECTORY" + newline, 0), 0u)
+        << help.standardOutput;
+    for (const std::string option : {"  -p, --palette=FILE", "  -m, --mipmaps=N", "  -w, --weight=W",
+                                     "      --no-convert", "  -q, --quiet", "      --version"}) {
+        EXPECT_NE(help.standardOutput.find(newline + option + " "), std::string::npos) << option;
+    }
+
+    // Read in order, as GNU tools do: --help ends the reading where it
+    // stands, so a fault after it is not seen, and one before it is.
+    EXPECT_EQ(Run({"-h", "--bogus"}).standardOutput, help.standardOutput);
+    EXPECT_EQ(Run({"--bogus", "--help"}).exitCode, 2);
+
+    const ProcessResult version = Run({"--version", "no such directory"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput, Lines({"vorlix-cli 1.3.5.1"}));
+    EXPECT_EQ(version.standardError, "");
 }
 
 // --- Paths ---------------------------------------------------------------------------
@@ -430,7 +583,7 @@ TEST_F(CliTest, DirectoryWithBlanksInItsNameIsConverted) {
     EXPECT_EQ(ReadFileBytes(directory + "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
 }
 
-// The program echoes a directory it cannot use, so it shows whether an
+// The program echoes a directory it cannot find, so it shows whether an
 // argument reached it unchanged: quoting for the Windows command line, no
 // shell in between on POSIX.
 TEST_F(CliTest, ArgumentsReachTheProgramUnchanged) {
@@ -446,7 +599,7 @@ TEST_F(CliTest, ArgumentsReachTheProgramUnchanged) {
         SCOPED_TRACE(argument);
         const ProcessResult result = Run(WithInputs({argument}));
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.standardError, Lines({programName + ": not a directory: " + argument}));
+        EXPECT_EQ(result.standardError, Lines({programName + ": " + argument + ": no such directory"}));
     }
 }
 

@@ -139,6 +139,22 @@ TEST_F(FileLayerPosixTest, ReadOnlyMatFileIsRefusedAtTheOpen) {
     EXPECT_EQ(ReadFileBytes(directory / "wall.mat"), old);  // not truncated
 }
 
+// The tests link to devices such as /dev/full from their temporary folders;
+// removing a folder must not change the mode of what its links point to.
+TEST(TempDirectoryTest, RemovingItLeavesTheTargetsOfItsLinksAlone) {
+    const TempDirectory outside;
+    const std::string target = outside / "target.dat";
+    WriteFileBytes(target, Bytes{1});
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    {
+        const TempDirectory linking;
+        ASSERT_EQ(::symlink(target.c_str(), (linking / "link.mat").c_str()), 0);
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
 TEST_F(FileLayerPosixTest, WriteToFullDeviceReportsDiskFullWithTheAbsolutePath) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this system has no writable /dev/full";
     ASSERT_EQ(::symlink("/dev/full", (directory / "full.mat").c_str()), 0);

@@ -31,7 +31,7 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
 
 #else
 
-const std::string unnamedEnd = "vorlix-cli: An attempt was made to access an unnamed file past its end.\n";
+const std::string unnamedEnd = "An attempt was made to access an unnamed file past its end.";
 
 // A 256-entry palette file of 6-bit components (PAL) and a colormap (CMP)
 // without a transparency table; their colours do not matter here.
@@ -63,18 +63,19 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
     struct Case {
         const char* what;
         Bytes bm;
-        std::string message;
+        std::string message;  // after "vorlix-cli: "
+        bool namesTheFile;    // the file in hand comes first, as the message names none
     };
     ByteBuilder single = MainHeader(32767, 32767, 0);
     single.Repeat(28, 9);  // 60 bytes claiming 1 GiB of pixels
     const Case cases[] = {
-        {"single, 32767 x 32767 pixels in 60 bytes", single.Build(), unnamedEnd},
+        {"single, 32767 x 32767 pixels in 60 bytes", single.Build(), unnamedEnd, true},
         {"multiple, a picture of 4 GiB - 1 data bytes in 66 bytes",
-         MultipleWithOnePicture(64, 64, 0xFFFFFFFF), unnamedEnd},
+         MultipleWithOnePicture(64, 64, 0xFFFFFFFF), unnamedEnd, true},
         // Data that fit in the file but an area of 1 GiB that pads them: the
         // buffer is a real allocation, which the limit refuses.
         {"multiple, a 32767 x 32767 picture holding no bytes", MultipleWithOnePicture(32767, 32767, 0),
-         "vorlix-cli: Out of memory.\n"},
+         "Out of memory.", false},
     };
     TempDirectory inputs;
     WriteFileBytes(inputs / "df.pal", Palette());
@@ -93,7 +94,8 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
                         "-p", inputs / "df.pal", "-c", inputs / "jk.cmp", work.Path()});
 
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.standardError, c.message);
+        EXPECT_EQ(result.standardError,
+                  "vorlix-cli: " + (c.namesTheFile ? work / "b.bm: " : std::string()) + c.message + "\n");
         // 76 header + 40 record + 24 block head + 4 pixels.
         EXPECT_EQ(ReadFileBytes(work / "a.mat").size(), 144u);
         EXPECT_FALSE(FileExists(work / "b.mat"));

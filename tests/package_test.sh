@@ -26,7 +26,14 @@ for program in Vorlix.exe vorlix-cli.exe; do
     esac
   done
 done
-[ -s "$folder/README.txt" ] || fail "README.txt is missing or empty"
+readme=$folder/README.txt
+[ -s "$readme" ] || fail "README.txt is missing or empty"
+# Notepad's line ends on every line, and nothing of the Markdown README.
+[ "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")" ] || fail "README.txt has lines without CR LF"
+grep -q -e '](' -e '^#' -e '```' "$readme" && fail "README.txt holds Markdown"
+for topic in Vorlix.exe vorlix-cli.exe Standard.pal Uicolorm.cmp --mipmaps; do
+  grep -q -- "$topic" "$readme" || fail "README.txt does not mention $topic"
+done
 
 cd "$folder"
 version=$("$wine_run" ./vorlix-cli.exe --version | tr -d '\r')

@@ -193,8 +193,11 @@ TempDirectory::TempDirectory() {
 }
 
 TempDirectory::~TempDirectory() {
-    const auto removeEntry = [](const char* path, const struct stat*, int, struct FTW*) {
-        ::chmod(path, 0700);
+    // Only directories are opened up: a file needs no permission of its own
+    // to be removed, and chmod on a link would change what it points to
+    // (a test's link to /dev/full must not take the device from others).
+    const auto removeEntry = [](const char* path, const struct stat*, int type, struct FTW*) {
+        if (type == FTW_DP) ::chmod(path, 0700);
         return std::remove(path);
     };
     // Open directories up first, so that read-only ones can be emptied.

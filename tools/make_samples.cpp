@@ -84,8 +84,11 @@ std::string ReadmeText(const std::vector<SampleTexture>& textures) {
             "               with slightly turned hues, and 64 light-level tables (table k\n"
             "               maps each colour to the entry nearest to it darkened to k/63).\n"
             "               Colour matching therefore changes nearly every index.\n"
-            "textures/      BM textures whose pixels are indices into Standard.pal. Each\n"
-            "               shows which way is up, so a flipped result is easy to spot:\n"
+            "textures/      BM textures whose pixels are indices into Standard.pal, and\n"
+            "               copies of Standard.pal and Uicolorm.cmp, which vorlix-cli takes\n"
+            "               from there when it is given none (vorlix-cli textures). Each\n"
+            "               texture shows which way is up, so a flipped result is easy to\n"
+            "               spot:\n"
             "\n";
     for (const SampleTexture& texture : textures) {
         std::string name = texture.fileName;
@@ -105,9 +108,14 @@ int Run(const fs::path& outputDirectory) {
     const fs::path textureDirectory = outputDirectory / "textures";
     CreateDirectories(textureDirectory);
 
-    WriteFile(outputDirectory / "Standard.pal", EncodePalette(darkForces));
-    WriteFile(outputDirectory / "Uicolorm.cmp",
-              EncodeColormap(jediKnight, MakeLightLevels(jediKnight)));
+    const std::vector<std::uint8_t> palette = EncodePalette(darkForces);
+    const std::vector<std::uint8_t> colormap = EncodeColormap(jediKnight, MakeLightLevels(jediKnight));
+    WriteFile(outputDirectory / "Standard.pal", palette);
+    WriteFile(outputDirectory / "Uicolorm.cmp", colormap);
+    // Copies beside the textures too, where vorlix-cli looks for them when
+    // it is not given any.
+    WriteFile(textureDirectory / "Standard.pal", palette);
+    WriteFile(textureDirectory / "Uicolorm.cmp", colormap);
     for (const SampleTexture& texture : textures) {
         WriteFile(textureDirectory / texture.fileName, EncodeBm(texture));
     }

@@ -11,7 +11,16 @@ void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings) {
     app.add_option("-w,--weight", settings.colourWeight,
                    "convert with this weight of red in the colour distance instead of reading the MAT files")
         ->capture_default_str();
-    AddMatchOptions(app, settings);
+    app.add_option_function<std::string>(
+           "--match",
+           [&settings](const std::string& name) { settings.matchMethod = *MatchMethodNamed(name); },
+           "convert with this match instead of reading the MAT files: weighted (the weighted RGB "
+           "distance of --weight) or oklab (the distance in the perceptual OKLab space)")
+        ->check(CLI::IsMember({"weighted", "oklab"}))
+        ->type_name("METHOD");
+    app.add_flag("--avoid-fullbright", settings.avoidFullbright,
+                 "convert without the colours that all of the colormap's light levels leave unchanged, "
+                 "instead of reading the MAT files");
 }
 
 bool GivesConversionOptions(const CLI::App& app) {

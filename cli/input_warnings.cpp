@@ -1,0 +1,101 @@
+#include "cli/input_warnings.h"
+
+#include "cmdline/console_platform.h"
+#include "core/conversion_run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A colormap is a 64-byte header ("CMP ", version, transparency flag, 52
+// reserved bytes), 768 palette bytes and 64 light tables of 256 bytes, then
+// a 256 x 256 transparency table when the flag is not 0.
+constexpr std::size_t colormapSize = 17216;
+constexpr std::size_t colormapWithTransparencySize = 82752;
+constexpr std::size_t paletteSize = 768;
+
+struct FileStart {
+    std::string head;  // the first bytes, at most 12
+    std::size_t size;  // counted up to one byte past the longest colormap
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Only regular files are looked at: opening a pipe or a device here would
+// take what the run is to read, or wait for it.
+std::optional<FileStart> ReadStart(const std::string& path) {
+    if (!IsRegularFile(path)) return std::nullopt;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+    FileStart start{std::string(), 0};
+    char buffer[4096];
+    while (start.size <= colormapWithTransparencySize) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got == 0) break;
+        if (start.head.size() < 12) start.head.append(buffer, std::min<std::size_t>(got, 12 - start.head.size()));
+        start.size += got;
+    }
+    return start;
+}
+
+std::int32_t Int32At(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    return static_cast<std::int32_t>(value);
+}
+
+std::string LooksLike(const FileStart& start) {
+    const std::string& head = start.head;
+    if (head.compare(0, 4, "CMP ") == 0) return "a colormap cut short";
+    if (head.compare(0, 4, std::string("BM \x1E", 4)) == 0) return "a BM texture";
+    if (head.compare(0, 4, "MAT ") == 0) return "a MAT material";
+    if (head.compare(0, 4, "GOB\n") == 0 || head.compare(0, 4, "GOB ") == 0) return "a GOB archive";
+    if (start.size == paletteSize) return "a Dark Forces palette";
+    return "no colormap";
+}
+
+}  // namespace
+
+std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names) {
+    std::map<std::string, std::vector<std::string>> writers;
+    std::vector<std::string> outputs;  // in the order first met
+    for (const std::string& name : names) {
+        const std::string output = MakeOutputName(name, "bm", "mat");
+        if (writers[output].empty()) outputs.push_back(output);
+        writers[output].push_back(name);
+    }
+    std::vector<std::string> warnings;
+    for (const std::string& output : outputs) {
+        const std::vector<std::string>& inputs = writers[output];
+        if (inputs.size() < 2) continue;
+        std::string listed;
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            listed += (i == 0 ? "" : i + 1 == inputs.size() ? " and " : ", ") + inputs[i];
+        warnings.push_back(listed + (inputs.size() == 2 ? " both" : " all") + " write " + output +
+                           ", which will hold " + inputs.back() + " (converted last)");
+    }
+    return warnings;
+}
+
+std::optional<std::string> PaletteWarning(const std::string& path) {
+    const std::optional<FileStart> start = ReadStart(path);
+    if (!start || start->head.compare(0, 4, "CMP ") != 0) return std::nullopt;
+    return path + " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same";
+}
+
+std::optional<std::string> ColormapWarning(const std::string& path) {
+    const std::optional<FileStart> start = ReadStart(path);
+    if (!start) return std::nullopt;
+    const bool transparency = start->head.size() >= 12 && Int32At(start->head, 8) != 0;
+    const std::size_t needed = transparency ? colormapWithTransparencySize : colormapSize;
+    if (start->size >= needed) return std::nullopt;
+    return path + " holds " + std::to_string(start->size) + " bytes, fewer than the " + std::to_string(needed) +
+           (transparency ? " a colormap with a transparency table needs" : " a colormap needs") +
+           "; it looks like " + LooksLike(*start);
+}

@@ -1,0 +1,54 @@
+#include "cmdline/option_help.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t lineWidth = 79;
+constexpr std::size_t widestOptionColumn = 30;  // a longer option starts its description below
+
+std::string OptionColumn(const OptionSpec& spec) {
+    std::string column = spec.shortName != '\0' ? std::string("  -") + spec.shortName + ", " : "      ";
+    column += std::string("--") + spec.longName;
+    if (spec.valueName != nullptr) column += std::string("=") + spec.valueName;
+    return column;
+}
+
+// text cut into lines of at most width characters at its blanks (a word
+// longer than width stands alone).
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string OptionHelp(const std::vector<OptionSpec>& specs) {
+    std::size_t column = 0;
+    for (const OptionSpec& spec : specs) column = std::max(column, OptionColumn(spec).size() + 2);
+    column = std::min(column, widestOptionColumn);
+    const std::size_t continuation = column + 2;  // GNU indents a description's later lines a little more
+
+    std::string help;
+    for (const OptionSpec& spec : specs) {
+        std::string line = OptionColumn(spec);
+        if (line.size() + 2 > column) {
+            help += line + "\n";
+            line.clear();
+        }
+        line.resize(column, ' ');
+        const std::vector<std::string> lines = Wrapped(spec.description, lineWidth - continuation);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) line = std::string(continuation, ' ');
+            help += line + lines[i] + "\n";
+        }
+    }
+    return help;
+}

@@ -1,0 +1,93 @@
+#include "cmdline/option_reader.h"
+
+#include "cmdline/usage_error.h"
+
+#include <utility>
+
+std::string ReadOption::Name() const { return std::string("--") + spec->longName; }
+
+OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionSpec>& specs)
+    : m_arguments(std::move(arguments)), m_specs(specs) {}
+
+std::optional<ReadOption> OptionReader::Next() {
+    while (m_cluster == 0) {
+        if (m_index >= m_arguments.size()) return std::nullopt;
+        const std::string& argument = m_arguments[m_index];
+        if (m_optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            m_operands.push_back(argument);
+            ++m_index;
+        } else if (argument == "--") {
+            m_optionsEnded = true;
+            ++m_index;
+        } else if (argument[1] == '-') {
+            return Long(argument);
+        } else {
+            m_cluster = 1;
+        }
+    }
+    return NextShort();
+}
+
+std::optional<ReadOption> OptionReader::NextShort() {
+    const std::string& argument = m_arguments[m_index];
+    const char letter = argument[m_cluster++];
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& candidate : m_specs) {
+        if (candidate.shortName == letter) spec = &candidate;
+    }
+    if (spec == nullptr) throw UsageError("invalid option -- " + Quoted(std::string(1, letter)));
+
+    ReadOption option{spec, std::string()};
+    const bool clusterEnds = m_cluster == argument.size();
+    if (spec->valueName != nullptr) {
+        // The rest of the cluster is the value ("-m4"), or else the next argument.
+        if (!clusterEnds) {
+            option.value = argument.substr(m_cluster);
+        } else if (m_index + 1 < m_arguments.size()) {
+            option.value = m_arguments[++m_index];
+        } else {
+            throw UsageError("option requires an argument -- " + Quoted(std::string(1, letter)));
+        }
+        m_cluster = 0;
+        ++m_index;
+    } else if (clusterEnds) {
+        m_cluster = 0;
+        ++m_index;
+    }
+    return option;
+}
+
+ReadOption OptionReader::Long(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const OptionSpec* spec = FindLong(name, argument);
+    ++m_index;
+
+    ReadOption option{spec, std::string()};
+    if (spec->valueName != nullptr) {
+        if (equals != std::string::npos) {
+            option.value = argument.substr(equals + 1);
+        } else if (m_index < m_arguments.size()) {
+            option.value = m_arguments[m_index++];
+        } else {
+            throw UsageError("option " + Quoted(option.Name()) + " requires an argument");
+        }
+    } else if (equals != std::string::npos) {
+        throw UsageError("option " + Quoted(option.Name()) + " doesn't allow an argument");
+    }
+    return option;
+}
+
+const OptionSpec* OptionReader::FindLong(const std::string& name, const std::string& argument) const {
+    std::vector<const OptionSpec*> beginning;
+    for (const OptionSpec& spec : m_specs) {
+        const std::string longName = spec.longName;
+        if (longName == name) return &spec;
+        if (!name.empty() && longName.compare(0, name.size(), name) == 0) beginning.push_back(&spec);
+    }
+    if (beginning.size() == 1) return beginning.front();
+    if (beginning.empty()) throw UsageError("unrecognized option " + Quoted(argument));
+    std::string possibilities;
+    for (const OptionSpec* spec : beginning) possibilities += " " + Quoted(std::string("--") + spec->longName);
+    throw UsageError("option " + Quoted("--" + name) + " is ambiguous; possibilities:" + possibilities);
+}

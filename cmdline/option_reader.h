@@ -1,0 +1,60 @@
+// A command line read by the rules of GNU tools (those of getopt_long), the
+// same on every platform:
+//
+//   --name=VALUE  --name VALUE    a long option and its value
+//   -n VALUE  -nVALUE             a short option and its value
+//   -abc                          several short options that take no value
+//   --na                          any beginning of a long name that fits one option only
+//   --                            the end of the options: all that follows is operands
+//   -                             an operand
+//
+// Options and operands may come in any order; the operands keep theirs. An
+// option's value is the next argument whatever it looks like, so
+// "--mipmaps -1" gives -1.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct OptionSpec {
+    char shortName;           // '\0' when the option has no short form
+    const char* longName;     // without the leading "--"
+    const char* valueName;    // how the help names the value ("FILE"); nullptr when it takes none
+    const char* description;  // for the help; "\n" nowhere, the help wraps it
+};
+
+struct ReadOption {
+    const OptionSpec* spec;
+    std::string value;  // empty for an option that takes none
+
+    // "--mipmaps", however the option was written.
+    std::string Name() const;
+};
+
+class OptionReader {
+public:
+    // specs must outlive the reader.
+    OptionReader(std::vector<std::string> arguments, const std::vector<OptionSpec>& specs);
+
+    // The next option in command-line order, or nothing once all are read.
+    // Raises UsageError, worded as getopt_long words it, for an option that
+    // is unknown or ambiguous, lacks its value, or has one it does not take.
+    std::optional<ReadOption> Next();
+
+    // The operands passed so far: all of them once Next has returned nothing.
+    const std::vector<std::string>& Operands() const { return m_operands; }
+
+private:
+    std::optional<ReadOption> NextShort();
+    ReadOption Long(const std::string& argument);
+    const OptionSpec* FindLong(const std::string& name, const std::string& argument) const;
+
+    std::vector<std::string> m_arguments;
+    const std::vector<OptionSpec>& m_specs;
+    std::size_t m_index = 0;    // the argument being read
+    std::size_t m_cluster = 0;  // inside "-abc", the position of the next letter; 0 outside
+    bool m_optionsEnded = false;
+    std::vector<std::string> m_operands;
+};

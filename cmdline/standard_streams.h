@@ -1,0 +1,26 @@
+// Standard output and error as GNU tools treat them: a write that fails is an
+// error of the program, reported, never passed over in silence.
+#pragma once
+
+#include <string>
+
+// Raised by a writer that finds a standard stream refusing its bytes;
+// error is the system's errno of the failure (0 when unknown).
+class OutputError {
+public:
+    explicit OutputError(int errorNumber) : error(errorNumber) {}
+    int error;
+};
+
+// "write error: No space left on device", or "write error" when the reason
+// is unknown.
+std::string WriteErrorText(int error);
+
+// Says on standard error that a standard stream failed ("vorlix-cli: write
+// error: ..."), once: FinishStandardStreams then adds no second message.
+void ReportOutputError(const OutputError& error);
+
+// Writes out what standard output and error still hold. Returns status when
+// both took everything; otherwise says so on standard error (when that
+// still works) and returns exitFailed. The last call of every command.
+int FinishStandardStreams(int status);

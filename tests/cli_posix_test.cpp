@@ -1,0 +1,318 @@
+// vorlix-cli as a running process on POSIX: stopped by signals in the middle
+// of a run, writing to a full standard output, drawing on terminals of
+// different widths, refused directories it cannot use, and names that differ
+// only in letter case. Fixtures are built here byte by byte.
+#include "cli/progress_line.h"
+#include "tests/child_process_posix.h"
+#include "tests/cli_program.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Dark Forces palette: 768 bytes, colour i = (i mod 64, 0, 0).
+Bytes Palette() {
+    ByteBuilder pal;
+    for (int i = 0; i < 256; ++i) pal.U8(static_cast<std::uint8_t>(i % 64)).U8(0).U8(0);
+    return pal.Build();
+}
+
+// Jedi Knight colormap, flag 0: 64-byte header, 768 palette bytes, 64 light
+// tables of 256 bytes.
+Bytes Colormap() { return ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(52, 0).Repeat(768 + 64 * 256, 0).Build(); }
+
+// A single-picture BM: 32-byte header, then width x height pixels of one index.
+Bytes UniformBm(std::int16_t width, std::int16_t height, std::uint8_t index) {
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    ByteBuilder bm;
+    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(0).U8(0).U16(0);
+    bm.U32(static_cast<std::uint32_t>(size)).Repeat(12, 0).Repeat(size, index);
+    return bm.Build();
+}
+
+std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+class CliProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(palette, Palette());
+        WriteFileBytes(colormap, Colormap());
+    }
+
+    std::vector<std::string> Arguments(std::vector<std::string> extra) const {
+        std::vector<std::string> arguments = {"--palette", palette, "--colormap", colormap, "--no-convert"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    TempDirectory inputs;
+    TempDirectory work;
+    const std::string palette = inputs / "df.pal";
+    const std::string colormap = inputs / "jk.cmp";
+};
+
+// --- Signals -------------------------------------------------------------------
+
+// The first signal lets the file in hand be written whole and stops before
+// the next: the MAT files are a complete prefix of the listing.
+TEST_F(CliProcessTest, FirstSignalFinishesTheFileInHandAndStopsBeforeTheNext) {
+    constexpr int fileCount = 60;
+    constexpr std::int16_t side = 256;
+    for (int i = 0; i < fileCount; ++i)
+        WriteFileBytes(work / ("f" + TwoDigits(i) + ".bm"), UniformBm(side, side, static_cast<std::uint8_t>(i)));
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        for (int i = 0; i < fileCount; ++i) ::unlink((work / ("f" + TwoDigits(i) + ".mat")).c_str());
+        ChildProcess child(CliPath(), Arguments({work.Path()}), {});
+        ASSERT_TRUE(child.WaitForOutput("Writing " + work.Path() + "f00.mat...\n")) << child.Output();
+        child.Signal(signal);
+        const ChildProcess::End end = child.Wait();
+
+        ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
+        EXPECT_EQ(end.exitCode, 128 + signal);
+        int written = 0;
+        while (written < fileCount && FileExists(work / ("f" + TwoDigits(written) + ".mat"))) ++written;
+        EXPECT_GE(written, 1);
+        EXPECT_LT(written, fileCount) << "the run ended before the signal came";
+        for (int i = 0; i < fileCount; ++i) {
+            const std::string mat = work / ("f" + TwoDigits(i) + ".mat");
+            if (i >= written) {
+                EXPECT_FALSE(FileExists(mat)) << mat;
+                continue;
+            }
+            EXPECT_EQ(ReadFileBytes(mat),
+                      MatFileBytes({{side, side, 1, Bytes(std::size_t(side) * side, static_cast<std::uint8_t>(i))}}))
+                << mat;
+        }
+        // The last status is the last file's writing, or the loading of the
+        // next one when the signal came then: that file's MAT was never begun.
+        const std::string lastWrite = "Writing " + work.Path() + "f" + TwoDigits(written - 1) + ".mat...\n";
+        const std::string nextLoad = "Loading " + work.Path() + "f" + TwoDigits(written) + ".bm...\n";
+        const std::string& output = child.Output();
+        const bool endsWithWrite = output.size() >= lastWrite.size() &&
+                                   output.compare(output.size() - lastWrite.size(), lastWrite.size(), lastWrite) == 0;
+        const bool endsWithLoad = output.size() >= nextLoad.size() &&
+                                  output.compare(output.size() - nextLoad.size(), nextLoad.size(), nextLoad) == 0;
+        EXPECT_TRUE(endsWithWrite || endsWithLoad) << output.substr(output.rfind('\n', output.size() - 2));
+        EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                           ": " + std::to_string(written) + " of " + std::to_string(fileCount) +
+                                           " files converted, the others not started\n");
+    }
+}
+
+// A palette that is a named pipe holds the run in its first step for as long
+// as the test wants: first one signal, then either the palette (the run goes
+// on to its next step and stops there) or a second signal (the end, at once).
+TEST_F(CliProcessTest, SignalDuringThePreparationStopsItAndASecondEndsAtOnce) {
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string pipe = inputs / "palette-pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    for (const bool secondSignal : {false, true}) {
+        SCOPED_TRACE(secondSignal ? "second signal" : "palette given");
+        ChildProcess child(CliPath(), {"-p", pipe, "-c", colormap, work.Path()}, {});
+        ASSERT_TRUE(child.WaitForOutput("Creating view palette...\n"));
+        child.Signal(SIGINT);
+        ASSERT_TRUE(child.WaitUntilNotCaught(SIGINT)) << "the first signal was not taken";
+        if (secondSignal) {
+            child.Signal(SIGINT);
+        } else {
+            const int writer = ::open(pipe.c_str(), O_WRONLY);
+            ASSERT_GE(writer, 0);
+            const Bytes bytes = Palette();
+            EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            ::close(writer);
+        }
+        const ChildProcess::End end = child.Wait();
+
+        if (secondSignal) {
+            EXPECT_FALSE(end.exited);
+            EXPECT_EQ(end.signal, SIGINT);
+        } else {
+            EXPECT_TRUE(end.exited);
+            EXPECT_EQ(end.exitCode, 130);
+            EXPECT_EQ(child.Output(), "Creating view palette...\n");
+            EXPECT_EQ(child.ErrorOutput(),
+                      "vorlix-cli: stopped by SIGINT: 0 of 1 files converted, the others not started\n");
+        }
+        EXPECT_FALSE(FileExists(work / "wall.mat"));
+    }
+}
+
+// --- A standard output that takes nothing ---------------------------------------
+
+TEST_F(CliProcessTest, FullStandardOutputIsAnErrorOfItsOwn) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this system has no writable /dev/full";
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string noSpace = "vorlix-cli: write error: No space left on device\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string error;
+        bool converts;
+    };
+    const Case cases[] = {
+        // The first status line fails: the run ends before its first file.
+        {"status lines", Arguments({work.Path()}), 1, noSpace, false},
+        {"help", {"--help"}, 1, noSpace, false},
+        {"version", {"--version"}, 1, noSpace, false},
+        {"quiet, which writes nothing there", Arguments({"-q", work.Path()}), 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((work / "wall.mat").c_str());
+        ChildProcess::Setup streams;
+        streams.output = ChildProcess::Target::file;
+        streams.outputFile = "/dev/full";
+        ChildProcess child(CliPath(), c.arguments, streams);
+        const ChildProcess::End end = child.Wait();
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, c.exitCode);
+        EXPECT_EQ(child.ErrorOutput(), c.error);
+        EXPECT_EQ(FileExists(work / "wall.mat"), c.converts);
+    }
+}
+
+// --- Terminals --------------------------------------------------------------------
+
+// What a terminal shows between two returns of the cursor, each a state of the line.
+std::vector<std::string> TerminalLines(const std::string& shown) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : shown) {
+        if (c == '\r' || c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(CliProcessTest, ProgressLineFitsANarrowTerminalAndKeepsTheFileName) {
+    const std::string deep = work / "a folder with a rather long name" + "/and another one below it";
+    MakeDirectory(work / "a folder with a rather long name");
+    MakeDirectory(deep);
+    WriteFileBytes(deep + "/BRICKWALL.BM", UniformBm(8, 8, 3));
+    WriteFileBytes(deep + "/STONEWALL.BM", UniformBm(8, 8, 4));
+
+    for (const int columns : {40, 60, 100}) {
+        SCOPED_TRACE(columns);
+        ChildProcess::Setup streams;
+        streams.output = ChildProcess::Target::terminal;
+        streams.error = ChildProcess::Target::terminal;
+        streams.columns = columns;
+        ChildProcess child(CliPath(), Arguments({deep}), streams);
+        const ChildProcess::End end = child.Wait();
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 0) << child.Terminal();
+
+        const std::vector<std::string> lines = TerminalLines(child.Terminal());
+        ASSERT_FALSE(lines.empty());
+        bool fileNameShown = false;
+        for (const std::string& line : lines) {
+            std::string drawn = line;
+            drawn.erase(drawn.find_last_not_of(' ') + 1);  // the blanks that clear a longer line
+            EXPECT_LE(CharacterCount(drawn), static_cast<std::size_t>(columns - 1)) << drawn;
+            if (drawn.find("STONEWALL.BM...") != std::string::npos) fileNameShown = true;
+        }
+        EXPECT_TRUE(fileNameShown) << child.Terminal();
+        std::string last = lines.back();
+        last.erase(last.find_last_not_of(' ') + 1);
+        EXPECT_NE(last.find("2/2 Done. 2 MAT files written."), std::string::npos) << last;
+        EXPECT_EQ(ReadFileBytes(deep + "/STONEWALL.mat"), MatFileBytes({{8, 8, 1, Bytes(64, 4)}}));
+    }
+}
+
+// The bar is drawn on standard error, so only a terminal there gets it;
+// the plain lines go to standard output whenever it is not a terminal too.
+TEST_F(CliProcessTest, TheBarNeedsATerminalOnStandardErrorAndTheLinesGoToStandardOutput) {
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string done = "Done.";
+    for (const bool terminalOnError : {true, false}) {
+        SCOPED_TRACE(terminalOnError ? "standard error a terminal" : "standard output a terminal");
+        ChildProcess::Setup streams;
+        streams.output = terminalOnError ? ChildProcess::Target::pipe : ChildProcess::Target::terminal;
+        streams.error = terminalOnError ? ChildProcess::Target::terminal : ChildProcess::Target::pipe;
+        ChildProcess child(CliPath(), Arguments({work.Path()}), streams);
+        const ChildProcess::End end = child.Wait();
+        EXPECT_EQ(end.exitCode, 0);
+        const std::string& lines = terminalOnError ? child.Output() : child.Terminal();
+        EXPECT_EQ(lines.find('['), std::string::npos) << lines;
+        EXPECT_NE(lines.find("Writing " + work.Path() + "wall.mat..."), std::string::npos) << lines;
+        EXPECT_NE(lines.find(done), std::string::npos);
+        EXPECT_EQ(terminalOnError ? child.Terminal() : child.ErrorOutput(), "");
+    }
+}
+
+// --- Directories that cannot be used -----------------------------------------------
+
+// Root enters and lists every directory whatever its mode; ctest runs this
+// once more as an unprivileged user (cli_tests_unprivileged).
+TEST_F(CliProcessTest, UnusableDirectoryIsRefusedLikeAMissingOne) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which enters and lists every directory";
+    // BM files where the program is started: a directory that cannot be made
+    // current must not lead it to these.
+    WriteFileBytes(work / "here.bm", UniformBm(2, 2, 1));
+    const std::pair<const char*, mode_t> cases[] = {
+        {"can be listed, not entered", 0644},
+        {"can be entered, not listed", 0311},
+    };
+    for (const auto& [what, mode] : cases) {
+        SCOPED_TRACE(what);
+        const std::string closed = work / "closed";
+        MakeDirectory(closed);
+        WriteFileBytes(closed + "/inside.bm", UniformBm(2, 2, 1));
+        ASSERT_EQ(::chmod(closed.c_str(), mode), 0);
+
+        ChildProcess::Setup setup;
+        setup.workingDirectory = work.Path();
+        ChildProcess child(CliPath(), Arguments({"closed"}), setup);
+        const ChildProcess::End end = child.Wait();
+        ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
+
+        EXPECT_EQ(end.exitCode, 2);
+        EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: closed: permission denied\n");
+        EXPECT_EQ(child.Output(), "");
+        EXPECT_FALSE(FileExists(work / "here.mat"));
+        EXPECT_FALSE(FileExists(closed + "/inside.mat"));
+        ::unlink((closed + "/inside.bm").c_str());
+        ::rmdir(closed.c_str());
+    }
+}
+
+// --- Names that differ only in letter case ---------------------------------------
+
+TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {
+    WriteFileBytes(work / "WALL.BM", UniformBm(2, 2, 1));
+    WriteFileBytes(work / "WALL.bm", UniformBm(2, 2, 2));
+    if (!FileExists(work / "WALL.BM") || ReadFileBytes(work / "WALL.BM") == ReadFileBytes(work / "WALL.bm"))
+        GTEST_SKIP() << "this file system does not tell letter case apart";
+
+    ChildProcess child(CliPath(), Arguments({work.Path()}), {});
+    const ChildProcess::End end = child.Wait();
+
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(child.ErrorOutput(),
+              "vorlix-cli: warning: WALL.BM and WALL.bm both write WALL.mat, which will hold WALL.bm "
+              "(converted last)\n");
+    // The run itself is unchanged: both are converted, the second replaces the first.
+    const std::string writing = "Writing " + work.Path() + "WALL.mat...\n";
+    const std::string& output = child.Output();
+    EXPECT_NE(output.find(writing), output.rfind(writing)) << output;
+    EXPECT_EQ(ReadFileBytes(work / "WALL.mat"), MatFileBytes({{2, 2, 1, Bytes(4, 2)}}));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The install rules: cmake --install with a prefix of its own puts vorlix-cli
+# into bin/ and its manual page into share/man/man1/; the page reads cleanly
+# with groff, and the installed program converts a directory that holds its
+# own palette and colormap, started from elsewhere, without naming either.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+program=$prefix/bin/vorlix-cli
+page=$prefix/share/man/man1/vorlix-cli.1
+[ -x "$program" ] || fail "no $program"
+[ -f "$page" ] || fail "no $page"
+grep -q '^\.TH VORLIX-CLI 1 ' "$page" || fail "the manual page has no .TH line"
+grep -q '@[A-Z_]*@' "$page" && fail "the manual page still holds a placeholder"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff failed on the manual page"
+  [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+  text=$(groff -man -Tascii -P-bcou "$page")
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" SIGNALS; do
+    printf '%s\n' "$text" | grep -q "^$section" || fail "the manual page has no $section section"
+  done
+else
+  echo "groff is not installed: the manual page's layout is not checked"
+fi
+
+[ "$("$program" --version)" = "vorlix-cli $("$build/vorlix-cli" --version | cut -d' ' -f2)" ] ||
+  fail "the installed program reports another version"
+
+# A directory with its palette (768 bytes) and colormap (17216 bytes, flag 0)
+# and one 2 x 2 BM: 32-byte header (magic, width 2, height 2, data size 4)
+# and four indices.
+work=$prefix/work
+mkdir -p "$work/textures" "$work/elsewhere"
+head -c 768 /dev/zero >"$work/textures/Standard.pal"
+head -c 17216 /dev/zero >"$work/textures/Uicolorm.cmp"
+{
+  printf 'BM \036\002\000\002\000\000\000\000\000\000\000\000\000\004\000\000\000'
+  head -c 12 /dev/zero
+  printf '\001\002\003\004'
+} >"$work/textures/WALL.BM"
+output=$(cd "$work/elsewhere" && "$program" ../textures)
+[ "$(printf '%s\n' "$output" | tail -n 1)" = "Done." ] || fail "the run printed: $output"
+[ "$(head -c 4 "$work/textures/WALL.mat")" = "MAT " ] || fail "no WALL.mat was written"
+echo "install ok: $(cd "$prefix" && find bin share -type f | sort | tr '\n' ' ')"
