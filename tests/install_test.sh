@@ -48,4 +48,20 @@ head -c 17216 /dev/zero >"$work/textures/Uicolorm.cmp"
 output=$(cd "$work/elsewhere" && "$program" ../textures)
 [ "$(printf '%s\n' "$output" | tail -n 1)" = "Done." ] || fail "the run printed: $output"
 [ "$(head -c 4 "$work/textures/WALL.mat")" = "MAT " ] || fail "no WALL.mat was written"
-echo "install ok: $(cd "$prefix" && find bin share -type f | sort | tr '\n' ' ')"
+installed=$(cd "$prefix" && find bin share -type f | sort | tr '\n' ' ')
+
+# The same files as a Debian package, under /usr.
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  (cd "$prefix" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/deb" >/dev/null) ||
+    fail "cpack could not make the Debian package"
+  deb=$(ls "$prefix"/deb/vorlix-cli_*.deb)
+  contents=$(dpkg-deb -c "$deb")
+  for file in ./usr/bin/vorlix-cli ./usr/share/man/man1/vorlix-cli.1; do
+    printf '%s\n' "$contents" | grep -q " $file\$" || fail "the Debian package lacks $file"
+  done
+  dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "the Debian package does not depend on libc6"
+  installed="$installed $(basename "$deb")"
+else
+  echo "dpkg-deb or dpkg-shlibdeps is missing: the Debian package is not checked"
+fi
+echo "install ok: $installed"
