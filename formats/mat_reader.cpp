@@ -96,6 +96,11 @@ void ReadTexture(BufferedReader& reader, MatTexture& texture) {
 void LoadMat(const std::string& path, CMatFile& mat) {
     const std::unique_ptr<File> file = OpenForReading(path);
     BufferedReader reader(*file);
+    ReadMat(reader, path, mat);
+    reader.Close();
+}
+
+void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat) {
     ReadHeader(reader, mat, path);
     const auto count = static_cast<std::size_t>(mat.m_nRecordCount);
     for (std::size_t k = 0; k < count; ++k) {
@@ -106,5 +111,4 @@ void LoadMat(const std::string& path, CMatFile& mat) {
         mat.m_textures.emplace_back();
         ReadTexture(reader, mat.m_textures.back());
     }
-    reader.Close();
 }

@@ -94,3 +94,7 @@ public:
 // name) when the file ends early, and MatFormatError for a file that is not
 // an 8-bit texture MAT. Fields read before an error stay in mat.
 void LoadMat(const std::string& path, CMatFile& mat);
+
+// As LoadMat, from a reader at the start of a MAT file that is already open;
+// path names the file in a MatFormatError.
+void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat);

@@ -31,6 +31,20 @@ public:
     // a buffer that a header claims but the file cannot fill.
     static constexpr std::uint64_t unknownSize = UINT64_MAX;
     virtual std::uint64_t RemainingBytes() const { return unknownSize; }
+
+    // Whether the file is a character or block device (a terminal, /dev/zero,
+    // a disk, NUL), whose bytes may never end. Reading one is not refused
+    // here; callers that must finish decide.
+    virtual bool IsDevice() const { return false; }
+
+    // Waits up to milliseconds (-1: without end) for the next Read of a pipe
+    // or FIFO to have something to return: bytes, or the end because the
+    // writer has gone. Returns false when the time ran out. Files whose reads
+    // never wait, and platforms that cannot tell, return true at once.
+    virtual bool WaitForBytes(int milliseconds) {
+        (void)milliseconds;
+        return true;
+    }
 };
 
 // Opens an existing file for reading only, not shared. Raises FileError with

@@ -61,6 +61,10 @@ public:
         return total > m_bytesRead ? total - m_bytesRead : 0;
     }
 
+    bool IsDevice() const override {
+        return m_handle != INVALID_HANDLE_VALUE && ::GetFileType(m_handle) == FILE_TYPE_CHAR;
+    }
+
 private:
     // One call moves at most 1 GiB; callers see a shorter count and go on.
     static DWORD ClampToDword(std::size_t size) {

@@ -5,6 +5,9 @@
 
 #include "view/rgb_picture.h"
 
+class CImageCell;
+struct MatLevel;
+
 struct OkLabDifference {
     double mean = 0;   // over all pixels
     double worst = 0;  // the largest of any pixel
@@ -12,3 +15,8 @@ struct OkLabDifference {
 
 // The difference of two pictures of the same size; false when the sizes differ.
 bool MeasureOkLabDifference(const RgbPicture& a, const RgbPicture& b, OkLabDifference& difference);
+
+// The difference of a drawable BM cell in the colours of before and a MAT
+// level in the colours of after; false when their sizes differ.
+bool MeasureOkLabDifference(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
+                            const RgbPalette& after, OkLabDifference& difference);

@@ -2,6 +2,7 @@
 
 #include "cmdline/colour_options.h"
 #include "core/conversion_table.h"
+#include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 
@@ -27,14 +28,24 @@ bool GivesConversionOptions(const CLI::App& app) {
     return app.count("--weight") + app.count("--match") + app.count("--avoid-fullbright") > 0;
 }
 
-RgbPalette ConvertedColours(const ConversionSettings& settings) {
+ConversionTable SheetConversionTable(const ConversionSettings& settings) {
     RgbPalette darkForces;
     LoadDarkForcesPalette(settings.palettePath, darkForces);
     const auto colormap = std::make_unique<CColormap>();
     LoadColormap(settings.colormapPath, *colormap);
-    const ConversionTable table = BuildRunTable(darkForces, *colormap, settings);
-    const RgbPalette jediKnight = PaletteFromBytes(colormap->m_palette);
-    RgbPalette converted;
-    for (int p = 0; p < 256; ++p) converted[p] = jediKnight[table[p] & 0xFF];
-    return converted;
+    return BuildRunTable(darkForces, *colormap, settings);
+}
+
+MatLevel ConvertedLevel(const CImageCell& cell, const ConversionTable& table) {
+    MatLevel level;
+    const std::int32_t w = cell.m_nWidth, h = cell.m_nHeight;
+    if (w <= 0 || h <= 0 || !cell.m_pPixels) return level;
+    level.m_nWidth = w;
+    level.m_nHeight = h;
+    level.m_pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            level.m_pixels.push_back(
+                static_cast<std::uint8_t>(table[cell.m_pPixels[static_cast<std::size_t>(h) * (x + 1) - y - 1]] & 0xFF));
+    return level;
 }

@@ -5,17 +5,22 @@
 #pragma once
 
 #include "core/conversion_settings.h"
-#include "formats/rgb_palette.h"
+#include "core/palette_types.h"
+#include "formats/mat_reader.h"
 
 #include <CLI/CLI.hpp>
 
-#include <string>
+class CImageCell;
 
 void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings);
 
 // Whether the parsed command line gave any of them.
 bool GivesConversionOptions(const CLI::App& app);
 
-// The colour each Dark Forces index is written in by such a conversion: the
-// Jedi Knight colour of its table entry. Raises FileError.
-RgbPalette ConvertedColours(const ConversionSettings& settings);
+// The table of such a conversion, from the settings' palette and colormap.
+// Raises FileError.
+ConversionTable SheetConversionTable(const ConversionSettings& settings);
+
+// Level 0 of the texture that conversion writes for a drawable cell: its
+// pixels through the table, in rows from the top.
+MatLevel ConvertedLevel(const CImageCell& cell, const ConversionTable& table);
