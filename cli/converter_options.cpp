@@ -1,5 +1,6 @@
 #include "cli/converter_options.h"
 
+#include "cmdline/colour_options.h"
 #include "cmdline/decimal_number.h"
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
@@ -21,6 +22,17 @@ const std::vector<OptionSpec>& Specs() {
          "how much red counts in the colour distance, a decimal number such as 2.5 or 1e-3; green "
          "counts (W + 1) / 2, blue 1 (default: 2.5)"},
         {'\0', "no-convert", nullptr, "keep the Dark Forces palette indices instead of matching colours"},
+        {'\0', "match", "METHOD",
+         "how the nearest colour is judged: weighted (the distance of --weight) or oklab (the distance "
+         "in the perceptual OKLab space) (default: weighted)"},
+        {'\0', "avoid-fullbright", nullptr,
+         "never choose a colour that all of the colormap's light levels leave as it is, so that no "
+         "ordinary texture glows in the dark"},
+        {'\0', "mip-filter", "FILTER",
+         "how the reduced mipmap levels are made: point (one pixel of each box) or box (the box's mean "
+         "colour in linear light, matched again) (default: point)"},
+        {'\0', "solid-colour", nullptr,
+         "write each texture's mean colour as the colour the game draws it with untextured (default: 0)"},
         {'\0', "transparency", nullptr,
          "give pictures flagged see-through the colour key 0: their colour 0 stays 0, and no other colour "
          "becomes 0"},
@@ -33,6 +45,13 @@ const std::vector<OptionSpec>& Specs() {
         {'\0', "version", nullptr, "output version information and exit"},
     };
     return specs;
+}
+
+template <typename Value>
+Value NamedOption(const ReadOption& option, std::optional<Value> (*named)(const std::string&)) {
+    const std::optional<Value> value = named(option.value);
+    if (!value) throw UsageError("invalid argument " + Quoted(option.value) + " for " + option.Name());
+    return *value;
 }
 
 std::string FileOption(const ReadOption& option) {
@@ -48,6 +67,10 @@ bool Apply(const ReadOption& option, ConverterOptions& options) {
     if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option.Name(), option.value);
     if (name == "weight") options.colourWeight = DecimalNumberOption(option.Name(), option.value);
     if (name == "no-convert") options.convertColours = false;
+    if (name == "match") options.matchMethod = NamedOption(option, MatchMethodNamed);
+    if (name == "avoid-fullbright") options.avoidFullbright = true;
+    if (name == "mip-filter") options.mipFilter = NamedOption(option, MipFilterNamed);
+    if (name == "solid-colour") options.solidColour = true;
     if (name == "transparency") options.transparency = true;
     if (name == "output") options.output = FileOption(option);
     if (name == "quiet") options.quiet = true;

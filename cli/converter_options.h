@@ -1,6 +1,8 @@
 // The converter's command line: vorlix-cli [OPTION]... DIRECTORY|ARCHIVE
 #pragma once
 
+#include "core/conversion_settings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,10 @@ struct ConverterOptions {
     std::int32_t mipmapCount = 1;
     double colourWeight = 2.5;
     bool convertColours = true;
+    MatchMethod matchMethod = MatchMethod::weighted;
+    bool avoidFullbright = false;
+    MipFilter mipFilter = MipFilter::point;
+    bool solidColour = false;
     bool quiet = false;
     std::string output;  // "": beside each BM; a FILE.gob, or a directory
     bool transparency = false;

@@ -190,6 +190,10 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
     settings.mipmapCount = options.mipmapCount;
     settings.colourWeight = options.colourWeight;
     settings.convertColours = options.convertColours;
+    settings.matchMethod = options.matchMethod;
+    settings.avoidFullbright = options.avoidFullbright;
+    settings.mipFilter = options.mipFilter;
+    settings.solidColour = options.solidColour;
     return Convert(settings, options.directory, options.quiet);
 }
 

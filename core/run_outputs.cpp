@@ -5,6 +5,7 @@
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
 #include "formats/gob_archive.h"
+#include "formats/mat_texture_extras.h"
 #include "io/buffered_writer.h"
 #include "io/directory.h"
 #include "io/file.h"
@@ -20,8 +21,8 @@ public:
     BesideOutputs(const ConversionSettings& settings, const RunInputs& inputs) : m_settings(settings), m_inputs(inputs) {}
 
     std::string PathFor(std::size_t index) const override { return MakeOutputName(m_inputs.PathOf(index), "bm", "mat"); }
-    void Write(std::size_t index, const CBmImage& image) override {
-        image.WriteMat(PathFor(index), m_settings.mipmapCount, m_settings.transparency);
+    void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
+        image.WriteMat(PathFor(index), m_settings.mipmapCount, extras);
     }
 
 private:
@@ -41,8 +42,8 @@ public:
     std::string PathFor(std::size_t index) const override {
         return m_settings.outputPath + MatName(m_inputs.NameOf(index));
     }
-    void Write(std::size_t index, const CBmImage& image) override {
-        image.WriteMat(PathFor(index), m_settings.mipmapCount, m_settings.transparency);
+    void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
+        image.WriteMat(PathFor(index), m_settings.mipmapCount, extras);
     }
 
 private:
@@ -72,8 +73,8 @@ public:
     std::string PathFor(std::size_t index) const override {
         return ArchiveEntryPath(m_settings.outputPath, m_names[index]);
     }
-    void Write(std::size_t, const CBmImage& image) override {
-        image.WriteMatContent(m_writer.BeginEntry(), m_settings.mipmapCount, m_settings.transparency);
+    void Write(std::size_t, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
+        image.WriteMatContent(m_writer.BeginEntry(), m_settings.mipmapCount, extras);
         m_writer.EndEntry();
     }
     void Finish() override { m_writer.Finish(); }

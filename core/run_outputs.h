@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBmImage;
+struct MatTextureExtras;
 class RunInputs;
 struct ConversionSettings;
 
@@ -16,9 +18,10 @@ public:
 
     // The path of input index's MAT as the Writing status shows it.
     virtual std::string PathFor(std::size_t index) const = 0;
-    // Writes image, input index's MAT (CBmImage::WriteMat). Inputs are
-    // written in their order, each once. Raises FileError.
-    virtual void Write(std::size_t index, const CBmImage& image) = 0;
+    // Writes image, input index's MAT, with extras[k] for its texture k
+    // (CBmImage::WriteMat). Inputs are written in their order, each once.
+    // Raises FileError.
+    virtual void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) = 0;
     // After the last input: a GOB is put in place here. Raises FileError.
     virtual void Finish() {}
 };

@@ -43,6 +43,7 @@
 class BufferedReader;
 class BufferedWriter;
 class File;
+struct MatTextureExtras;
 
 class CImageCell {
 public:
@@ -101,12 +102,17 @@ public:
 
     // Writes the image as a MAT file with mipmapCount levels per picture;
     // an existing file is replaced. Raises FileError. (formats/mat_writer.cpp)
-    // With colourKeys, each see-through picture (IsTransparent) is marked in
-    // its texture head as keyed on index 0.
-    void WriteMat(const std::string& path, std::int32_t mipmapCount, bool colourKeys = false) const;
+    void WriteMat(const std::string& path, std::int32_t mipmapCount) const;
 
     // The MAT bytes of WriteMat, into an open writer.
-    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount, bool colourKeys = false) const;
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
+
+    // WriteMat with extras[k] for texture k (cells without an entry get none):
+    // its solid colour, other reduced levels, its colour key.
+    void WriteMat(const std::string& path, std::int32_t mipmapCount,
+                  const std::vector<MatTextureExtras>& extras) const;
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount,
+                         const std::vector<MatTextureExtras>& extras) const;
 
     std::uint8_t m_palette[768] = {};
 

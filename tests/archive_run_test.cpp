@@ -274,14 +274,17 @@ TEST_F(ArchiveRunTest, SeeThroughPicturesKeepColourZeroAsTheirKey) {
     struct Case {
         bool transparency;
         bool convert;
+        MatchMethod match;
         Texture grate;
         Texture mixedKeyed;
     };
     const Case cases[] = {
         // As ever: colour 1's nearest is index 0, which would turn see-through.
-        {false, true, {0, 0, {2, 0, 3}}, {0, 0, {2, 0, 3}}},
-        {true, true, {1, 0, {0, 1, 3}}, {1, 0, {0, 1, 3}}},
-        {true, false, {1, 0, {0, 1, 2}}, {1, 0, {0, 1, 2}}},
+        {false, true, MatchMethod::weighted, {0, 0, {2, 0, 3}}, {0, 0, {2, 0, 3}}},
+        {true, true, MatchMethod::weighted, {1, 0, {0, 1, 3}}, {1, 0, {0, 1, 3}}},
+        // Every colour stands exactly in the colormap, so OKLab finds the same.
+        {true, true, MatchMethod::oklab, {1, 0, {0, 1, 3}}, {1, 0, {0, 1, 3}}},
+        {true, false, MatchMethod::weighted, {1, 0, {0, 1, 2}}, {1, 0, {0, 1, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.transparency) + " " + std::to_string(c.convert));
@@ -290,6 +293,7 @@ TEST_F(ArchiveRunTest, SeeThroughPicturesKeepColourZeroAsTheirKey) {
         settings.mipmapCount = 1;
         settings.transparency = c.transparency;
         settings.convertColours = c.convert;
+        settings.matchMethod = c.match;
         RecordingObserver observer;
         RunConversion(settings, observer);
         const Texture opaque = c.convert ? Texture{0, 0, {2, 0, 3}} : Texture{0, 0, {0, 1, 2}};
