@@ -119,7 +119,7 @@ std::string ScaleText(const SheetEntry& entry, const SheetPlan& plan) {
 std::string ErrorLine(const SheetEntry& entry) {
     if (!entry.problem.empty()) return entry.problem;
     char text[32];
-    std::snprintf(text, sizeof text, "error %.1f", entry.error);
+    std::snprintf(text, sizeof text, "dE %.1f max %.0f", entry.difference.mean, entry.difference.worst);
     return text;
 }
 

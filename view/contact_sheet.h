@@ -14,6 +14,7 @@
 // keep the listing order.
 #pragma once
 
+#include "view/oklab_difference.h"
 #include "view/rgb_picture.h"
 #include "view/sheet_layout.h"
 #include "view/tile_store.h"
@@ -33,6 +34,7 @@ struct SheetEntry {
     std::string problem;           // why there is no error figure; empty when there is one
     bool problemIsEmpty = false;   // the picture is empty: nothing to compare, not a fault
     double error = 0;              // mean colour distance, when problem is empty
+    OkLabDifference difference;    // how different the pictures look, when problem is empty
 };
 
 // The factor by which a picture of that size is reduced to fit maxBox (1 when it fits).
@@ -63,7 +65,8 @@ std::int32_t Magnification(const StoredPicture& picture, const SheetPlan& plan);
 // "-" when it has none.
 std::string ScaleText(const SheetEntry& entry, const SheetPlan& plan);
 
-// The error line of an entry: "error 12.3", or its problem.
+// The error line of an entry: "dE 2.3 max 14", the mean and the worst OKLab
+// difference of its pixels, or its problem.
 std::string ErrorLine(const SheetEntry& entry);
 
 // Draws page `page` of the plan from the entries in their order, their

@@ -9,6 +9,7 @@
 #include "view/input_errors.h"
 #include "view/output_files.h"
 #include "view/palettes.h"
+#include "view/sheet_conversion.h"
 #include "view/sheet_layout.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
@@ -38,6 +39,7 @@ struct SheetOptions {
     std::int32_t columns = 4;
     std::int32_t maxBox = 128;
     std::string directory;
+    ConversionSettings conversion;  // used when the command line gives its options
 };
 
 // What one sheet holds while its directory is read: the entries, small, and
@@ -47,6 +49,9 @@ struct SheetContent {
     TileStore& store;
     std::int32_t maxBox;
     std::vector<SheetEntry> entries;
+    // With the conversion options, the table whose output is shown instead
+    // of the MAT files.
+    std::optional<ConversionTable> conversion;
 };
 
 // The MAT file beside a BM, read whole; problem says why there is none.
@@ -112,7 +117,9 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
     const std::int32_t factor = ReductionFactor(level.m_nWidth, level.m_nHeight, sheet.maxBox);
     const std::vector<std::uint8_t> after = ShownLevel(level, factor, width, height);
     entry.after = sheet.store.Add(after, width, height);
-    if (!MeanColourDistance(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(), entry.error))
+    if (!MeanColourDistance(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(), entry.error) ||
+        !MeasureOkLabDifference(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(),
+                                entry.difference))
         entry.problem = "size differs";
     return entry;
 }
@@ -121,7 +128,7 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
 void AddFileEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
     const std::string bmPath = directory + name;
     MatBeside beside;
-    ReadMatBeside(MakeOutputName(bmPath, "bm", "mat"), beside);
+    if (!sheet.conversion) ReadMatBeside(MakeOutputName(bmPath, "bm", "mat"), beside);
     InputFile input(bmPath);
     BufferedReader reader(input);
     BmPictureReader pictures(reader);
@@ -135,6 +142,12 @@ void AddFileEntries(SheetContent& sheet, const std::string& directory, const std
     for (std::size_t k = 0; pictures.More(); ++k) {
         const std::unique_ptr<CImageCell> cell = pictures.Next(RgbPicture::maxPixels);
         const std::string label = pictures.Multiple() ? name + ":" + std::to_string(k) : name;
+        if (sheet.conversion) {
+            // Texture k is what the conversion writes of picture k.
+            beside.mat.m_textures.resize(k + 1);
+            beside.mat.m_textures[k].m_levels.assign(1, ConvertedLevel(*cell, *sheet.conversion));
+            if (beside.mat.m_textures[k].m_levels.front().m_pixels.empty()) beside.mat.m_textures[k].m_levels.clear();
+        }
         sheet.entries.push_back(EntryOf(sheet, label, k, *cell, beside));
     }
     input.Close();
@@ -252,6 +265,7 @@ int RunSheet(int argc, char** argv) {
     app.add_option("--box", options.boxText,
                    "largest picture side shown, 8 to 4096; larger pictures are shown reduced")
         ->capture_default_str();
+    AddSheetConversionOptions(app, options.conversion);
     app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them")
         ->required();
     if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
@@ -275,6 +289,13 @@ int RunSheet(int argc, char** argv) {
     if (!ForFile(absolute.palettePath, [&] { palettes.DarkForces(); }) ||
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
+    std::optional<ConversionTable> conversion;
+    if (GivesConversionOptions(app)) {
+        options.conversion.palettePath = absolute.palettePath;
+        options.conversion.colormapPath = absolute.colormapPath;
+        if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))
+            return exitFailed;
+    }
     OutputFiles outputs;
     outputs.AddInput(absolute.palettePath);
     outputs.AddInput(absolute.colormapPath);
@@ -284,7 +305,7 @@ int RunSheet(int argc, char** argv) {
         const std::vector<std::string> names = ListBmFiles(directory);
         if (names.empty()) throw ViewError("no BM files in " + directory);
         TileStore store(sheetPath + ".tiles.part");
-        SheetContent sheet{palettes, store, options.maxBox, {}};
+        SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
         for (const std::string& name : names) {
             outputs.AddInput(directory + name);
             outputs.AddInput(MakeOutputName(directory + name, "bm", "mat"));
