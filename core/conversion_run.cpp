@@ -5,8 +5,11 @@
 #include "core/colour_matching.h"
 #include "core/conversion_table.h"
 #include "core/fullbright.h"
+#include "core/material_limits.h"
 #include "core/preview.h"
+#include "core/run_inputs.h"
 #include "core/run_observer.h"
+#include "core/run_outputs.h"
 #include "core/solid_colour.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
@@ -14,28 +17,34 @@
 #include "formats/mat_texture_extras.h"
 #include "io/directory.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-bool IsTrailingSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool AddsToTextures(const ConversionSettings& settings) {
     return settings.mipFilter == MipFilter::box || settings.solidColour;
 }
 
-// The box-filtered levels and the solid colour of each picture, as the settings ask.
+// Whether a picture's colour 0 is its key: see-through, and asked to stay so.
+bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
+    return settings.transparency && IsTransparent(cell);
+}
+
+// What each picture's texture carries beyond its pixels, as the settings ask:
+// the solid colour, box-filtered levels, the colour key. A keyed picture's
+// levels stay point-sampled, so that no mean of its key and its other
+// colours appears in them, and no other colour becomes the key.
 std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
-                                       const BoxFilter& filter) {
+                                       const BoxFilter* filter) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
-        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, filter);
-        if (settings.mipFilter == MipFilter::box) extras[k].reducedLevels = filter.ReducedLevels(cell, settings.mipmapCount);
+        extras[k].colourKeyed = IsKeyed(cell, settings);
+        if (filter == nullptr) continue;
+        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filter);
+        if (settings.mipFilter == MipFilter::box && !extras[k].colourKeyed)
+            extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
     }
     return extras;
 }
@@ -48,42 +57,52 @@ struct Matching {
     MatchRule rule;
 };
 
-void ConvertFile(const ConversionSettings& settings, const std::string& name,
-                 const ViewPalette& viewPalette, const ConversionTable& table,
-                 const BoxFilter* filter, RunObserver& observer) {
+// What every file of a run shares, made once at its start.
+struct RunTables {
+    ViewPalette viewPalette{};
+    ConversionTable table{};
+    ConversionTable keyedTable{};  // for see-through pictures, with --transparency
+    const BoxFilter* filter = nullptr;
+};
+
+void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, RunOutputs& outputs,
+                 std::size_t index, const RunTables& tables, RunObserver& observer) {
     auto image = std::make_unique<CBmImage>();
-    const std::string inputPath = settings.directory + name;
+    const std::string inputPath = inputs.PathOf(index);
     observer.ShowStatus("Loading " + inputPath + "...");
-    image->Load(inputPath);
-    const std::string outputPath = MakeOutputName(inputPath, "bm", "mat");
-    if (observer.ShowsPreview()) DrawPreview(*image, viewPalette, observer);
+    inputs.Load(index, *image);
+    const std::string outputPath = outputs.PathFor(index);
+    for (const std::string& warning : MaterialLimitWarnings(*image, settings.mipmapCount))
+        observer.ShowWarning(inputPath, warning);
+    if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
     if (settings.convertColours) {
         observer.ShowStatus("Converting Color Information...");
-        RemapColours(*image, table);
+        if (settings.transparency)
+            RemapColours(*image, tables.table, tables.keyedTable);
+        else
+            RemapColours(*image, tables.table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    if (filter != nullptr)
-        image->WriteMat(outputPath, settings.mipmapCount, ExtrasOf(*image, settings, *filter));
-    else
-        image->WriteMat(outputPath, settings.mipmapCount);
+    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filter));
     image.reset();
     observer.StepProgress();
 }
 
-}  // namespace
-
-std::string MakeOutputName(const std::string& inputPath, const std::string& oldExtension,
-                           const std::string& newExtension) {
-    std::string output = inputPath;
-    const std::size_t blanked = std::min(oldExtension.size(), output.size());
-    output.replace(output.size() - blanked, blanked, blanked, ' ');
-    while (!output.empty() && IsTrailingSpace(output.back())) output.pop_back();
-    return output + newExtension;
+std::unique_ptr<RunInputs> ListInputs(const ConversionSettings& settings) {
+    if (!settings.archivePath.empty()) return ListArchiveInputs(settings.archivePath);
+    // The run enters the directory and leaves the process there: a later run's
+    // relative palette and colormap paths are read from it. A directory that
+    // cannot be entered leaves the current one, which is then listed instead.
+    ChangeCurrentDirectory(settings.directory);
+    return ListDirectoryInputs(settings.directory, currentDirectory);
 }
 
+}  // namespace
+
 void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
+    RunTables tables;
     observer.ShowStatus("Creating view palette...");
-    const ViewPalette viewPalette = CreateViewPalette(settings.palettePath);
+    tables.viewPalette = CreateViewPalette(settings.palettePath);
 
     Matching matching;
     matching.rule = {settings.matchMethod, settings.colourWeight};
@@ -91,6 +110,8 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     // About 81 KB: kept off the stack, and gone once the table is built.
     auto colormap = std::make_unique<CColormap>();
     LoadColormap(settings.colormapPath, *colormap);
+    for (const std::string& warning : ColormapLimitWarnings(*colormap))
+        observer.ShowWarning(settings.colormapPath, warning);
     matching.jediKnight = PaletteFromBytes(colormap->m_palette);
     matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
 
@@ -98,7 +119,9 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
-    const ConversionTable table = BuildRunTable(matching.darkForces, *colormap, settings);
+    tables.table = BuildRunTable(matching.darkForces, *colormap, settings);
+    if (settings.transparency && settings.convertColours)
+        tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
     colormap.reset();
 
     // Box levels and solid colours are matched in the palette the pixels are
@@ -111,21 +134,20 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
         textureMatcher = std::make_unique<ColourMatcher>(
             palette, settings.convertColours ? matching.allowed : ColourSet().set(), matching.rule);
         filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
+        tables.filter = filter.get();
     }
 
-    // The run enters the directory and leaves the process there: a later run's
-    // relative palette and colormap paths are read from it. A directory that
-    // cannot be entered leaves the current one, which is then listed instead.
-    ChangeCurrentDirectory(settings.directory);
-    const std::vector<std::string> names = ListBmFiles(currentDirectory);
+    const std::unique_ptr<RunInputs> inputs = ListInputs(settings);
+    const std::unique_ptr<RunOutputs> outputs = MakeRunOutputs(settings, *inputs);
 
     observer.SetProgressPosition(0);
     observer.SetProgressStep(1);
     // The indicator's bound is 16 bits wide: n modulo 65536.
-    observer.SetProgressRange(0, static_cast<std::uint16_t>(names.size()));
+    observer.SetProgressRange(0, static_cast<std::uint16_t>(inputs->Count()));
 
-    for (const std::string& name : names)
-        ConvertFile(settings, name, viewPalette, table, filter.get(), observer);
+    for (std::size_t i = 0; i < inputs->Count(); ++i) ConvertFile(settings, *inputs, *outputs, i, tables, observer);
+    // A GOB takes its place only now, with every MAT in it.
+    outputs->Finish();
 
     observer.SetProgressPosition(0);
     observer.ShowStatus("Done.");

@@ -31,4 +31,15 @@ struct ConversionSettings {
     bool avoidFullbright = false;  // leave the colormap's full-bright colours out of the match
     MipFilter mipFilter = MipFilter::point;
     bool solidColour = false;      // each texture record's solid colour: the picture's mean
+
+    // When not empty, the run converts the BM entries of this GOB archive
+    // instead of the BM files of directory, and enters no directory.
+    std::string archivePath;
+    // Where the MAT files go. Empty: beside their BM files. A path ending in
+    // ".gob" (any case): one Jedi Knight GOB holding every MAT as
+    // mat\NAME.mat, put in place only when the whole run succeeds. Anything
+    // else: a directory, made when missing, ending with the path separator.
+    std::string outputPath;
+    // Pictures flagged see-through keep colour 0 as their colour key.
+    bool transparency = false;
 };

@@ -1,5 +1,6 @@
 #include "formats/mat_reader.h"
 
+#include "formats/input_source.h"
 #include "formats/mat_layout.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
@@ -94,7 +95,7 @@ void ReadTexture(BufferedReader& reader, MatTexture& texture) {
 }  // namespace
 
 void LoadMat(const std::string& path, CMatFile& mat) {
-    const std::unique_ptr<File> file = OpenForReading(path);
+    const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
     ReadMat(reader, path, mat);
     reader.Close();

@@ -12,4 +12,7 @@ struct MatTextureExtras {
     // SizeOfMatLevel bytes in rows from the top. Levels not given here are
     // point-sampled as usual; level 0 is always the picture.
     std::vector<std::vector<std::uint8_t>> reducedLevels;
+    // Offsets 8 and 16 of the texture's head: 1 and the key's index 0, when
+    // the picture's colour 0 is see-through; 0 and 0 otherwise.
+    bool colourKeyed = false;
 };

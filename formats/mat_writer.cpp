@@ -5,7 +5,8 @@
 // N texture records, 40 bytes each: int32 8, the solid colour (a palette index,
 //                    0 unless given), float32 1.0 x 4, int32 0, 0,
 //                    word 0xBFF78482, int32 k (the record's index).
-// N texture blocks:  int32 W, H, 0, 0, 0, M (mipmap count as given), then
+// N texture blocks:  int32 W, H, colour key used (1 or 0), 0, key index (0),
+//                    M (mipmap count as given), then
 //                    levels 0 .. M-1, level i being (W >> i) x (H >> i) bytes in
 //                    rows from the top, each row left to right; a level with a
 //                    side of 0 or less holds nothing (formats/mat_levels.cpp).
@@ -40,10 +41,17 @@ void WriteTextureRecord(BufferedWriter& writer, std::int32_t index, std::int32_t
     writer.WriteInt32(index);
 }
 
-void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount) {
-    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, 0, 0, 0,
-                                     mipmapCount})
+// A keyed picture's head says so: 1 at offset 8 (the colour key is used) and
+// the key's index, 0, at offset 16.
+void WriteBlockHead(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount, bool colourKeyed) {
+    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight},
+                                     std::int32_t{colourKeyed ? 1 : 0}, 0, 0, mipmapCount})
         writer.WriteInt32(value);
+}
+
+void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
+                       bool colourKeyed = false) {
+    WriteBlockHead(writer, cell, mipmapCount, colourKeyed);
     WriteMatLevels(writer, cell, mipmapCount);
 }
 
@@ -51,12 +59,10 @@ void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int3
 void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
                        const MatTextureExtras& extras) {
     if (extras.reducedLevels.empty() || mipmapCount <= 1) {
-        WriteTextureBlock(writer, cell, mipmapCount);
+        WriteTextureBlock(writer, cell, mipmapCount, extras.colourKeyed);
         return;
     }
-    for (const std::int32_t value : {std::int32_t{cell.m_nWidth}, std::int32_t{cell.m_nHeight}, 0, 0, 0,
-                                     mipmapCount})
-        writer.WriteInt32(value);
+    WriteBlockHead(writer, cell, mipmapCount, extras.colourKeyed);
     WriteMatLevels(writer, cell, 1);
     for (std::int32_t level = 1; level < mipmapCount; ++level) {
         if (SizeOfMatLevel(cell.m_nWidth, cell.m_nHeight, level).Empty()) break;

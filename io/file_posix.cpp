@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -76,6 +78,12 @@ public:
 
     void SetSize(std::uint64_t size) { m_size = size; }
 
+    void SeekTo(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) Raise(EINVAL, std::string());
+        if (::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) Raise(errno, std::string());
+        m_bytesRead = offset;  // RemainingBytes counts from the new position
+    }
+
     bool IsDevice() const override { return m_device; }
     void SetDevice() { m_device = true; }
     void SetStream() { m_stream = true; }
@@ -134,6 +142,37 @@ std::unique_ptr<File> OpenForReading(const std::string& path) { return Open(path
 
 std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // The process id and a counter make a name of our own; O_EXCL makes sure
+    // that no file of that name, not even a link, is taken over.
+    const std::string stem = targetPath + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        int descriptor;
+        do {
+            descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor >= 0) {
+            temporaryPath = candidate;
+            return std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
+        }
+        if (errno != EEXIST || attempt >= 100) RaiseOpenError(errno, targetPath);
+    }
+}
+
+void RenameOver(const std::string& source, const std::string& target) {
+    if (::rename(source.c_str(), target.c_str()) != 0) RaiseOpenError(errno, target);
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "view/input_file.h"
 
 #include "view/view_error.h"
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file_error.h"
 
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
-InputFile::InputFile(const std::string& path) : m_path(path), m_file(OpenForReading(path)) {
+// The path may run into a GOB archive (DARK.GOB/SECBASE.PAL); the entry is
+// then read as a file of its own.
+InputFile::InputFile(const std::string& path) : m_path(path), m_file(OpenInput(path)) {
     if (m_file->IsDevice())
         throw ViewError(path + " is a device, not a file: the viewing commands read files, pipes and FIFOs.");
 }

@@ -23,8 +23,9 @@ public:
     // has stopped) is given up on, so that no command waits for ever.
     static constexpr int idleSeconds = 20;
 
-    // Opens path for reading. Raises the FileError of the open, and ViewError
-    // when path is a device.
+    // Opens path for reading, a plain file or an entry of a GOB archive
+    // (OpenInput). Raises the FileError of the open, GobFormatError for a
+    // damaged archive, and ViewError when path is a device.
     explicit InputFile(const std::string& path);
 
     const std::string& Path() const { return m_path; }
