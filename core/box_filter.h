@@ -12,8 +12,9 @@
 // The sums are exact: every linear value of an 8-bit component is a multiple
 // of 2^-64 (the smallest one above 0 is about 3e-4, whose last bit is worth
 // 2^-64), so they are added as 128-bit integers, in any order, and the mean
-// is the sum rounded once to a double and divided by the count. A box whose
-// pixels all hold the same index has that colour as its mean, exactly.
+// is the sum rounded once to a double and divided by the count: the same
+// whatever order the pixels come in. A box whose pixels all hold the same
+// index has that colour as its mean, exactly.
 #pragma once
 
 #include "core/colour_matcher.h"
