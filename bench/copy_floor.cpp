@@ -1,6 +1,12 @@
 // copy-floor: the least work a conversion of a directory needs, for comparison.
 //
 //   copy-floor DIRECTORY MIPMAPS
+//   copy-floor --archive FILE.GOB OUTPUT_DIR MIPMAPS
+//
+// With --archive, the least work a conversion of a Dark Forces GOB needs: the
+// archive read whole with one open, read and close, and for every entry whose
+// name ends in .bm a file of its MAT's length written into OUTPUT_DIR as
+// above.
 //
 // For every *.bm file of DIRECTORY (letter case ignored) it reads the whole
 // file with one open, read and close, and writes a file beside it under the
@@ -17,6 +23,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,11 +85,67 @@ std::uint64_t MatSize(const Bytes& bm, std::int32_t mipmaps) {
     return size;
 }
 
+// The whole file at path, in one read into room of its size, taken once.
+std::unique_ptr<std::uint8_t[]> ReadWhole(const std::string& path, std::size_t& size) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (in < 0 || ::fstat(in, &status) != 0) Fail(path);
+    size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+    std::size_t used = 0;
+    while (used < size) {
+        const ssize_t got = ::read(in, bytes.get() + used, size - used);
+        if (got <= 0) Fail(path);
+        used += static_cast<std::size_t>(got);
+    }
+    ::close(in);
+    return bytes;
+}
+
+void WriteLength(const std::string& path, std::vector<std::uint8_t>& padding, std::uint64_t size) {
+    if (padding.size() < size) padding.resize(size);
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) Fail(path);
+    if (::write(out, padding.data(), size) != static_cast<ssize_t>(size)) Fail(path);
+    if (::close(out) != 0) Fail(path);
+}
+
+// The catalogue of a Dark Forces GOB: "GOB" 0x0A, its offset at 4; there the
+// count, then per entry offset, length and a 13-byte name.
+int CopyArchive(const std::string& archive, const std::string& outputDirectory, std::int32_t mipmaps) {
+    std::size_t size = 0;
+    const std::unique_ptr<std::uint8_t[]> bytes = ReadWhole(archive, size);
+    const std::uint8_t* buffer = bytes.get();
+    std::vector<std::uint8_t> padding;
+    const Bytes gob{buffer, size};
+    const std::size_t catalogue = UInt32At(gob, 4);
+    const std::uint32_t count = UInt32At(gob, catalogue);
+    std::uint64_t bytesWritten = 0, files = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t record = catalogue + 4 + 21 * static_cast<std::size_t>(i);
+        if (record + 21 > size) break;
+        const std::string name(reinterpret_cast<const char*>(buffer + record + 8),
+                               ::strnlen(reinterpret_cast<const char*>(buffer + record + 8), 13));
+        if (!IsBmName(name.c_str())) continue;
+        const std::size_t offset = UInt32At(gob, record), length = UInt32At(gob, record + 4);
+        if (offset + length > size) break;
+        const std::uint64_t matSize = MatSize(Bytes{buffer + offset, length}, mipmaps);
+        WriteLength(outputDirectory + "/" + name.substr(0, name.size() - 2) + "mat", padding, matSize);
+        bytesWritten += matSize;
+        ++files;
+    }
+    std::printf("%ju files, %zu bytes read, %ju bytes written\n", static_cast<std::uintmax_t>(files), size,
+                static_cast<std::uintmax_t>(bytesWritten));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--archive") == 0) return CopyArchive(argv[2], argv[3], std::atoi(argv[4]));
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DIRECTORY MIPMAPS\n", programName);
+        std::fprintf(stderr, "usage: %s DIRECTORY MIPMAPS\n       %s --archive FILE.GOB OUTPUT_DIR MIPMAPS\n",
+                     programName, programName);
         return 2;
     }
     const std::string directory = std::string(argv[1]) + "/";

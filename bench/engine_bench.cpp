@@ -7,7 +7,11 @@
 #include "tools/sample_files.h"
 #include "tools/sample_palettes.h"
 #include "tools/sample_textures.h"
+#include "core/box_filter.h"
+#include "core/colour_matcher.h"
 #include "core/colour_matching.h"
+#include "core/conversion_table.h"
+#include "formats/colormap.h"
 #include "formats/bm_image.h"
 #include "io/buffered_writer.h"
 #include "formats/dark_forces_palette.h"
@@ -15,8 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -85,6 +91,30 @@ void BM_BuildConversionTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildConversionTable)->Unit(benchmark::kMicrosecond);
 
+// The table under the other matches, as a run builds it from a colormap
+// (the sample set's light levels): 0 weighted with --avoid-fullbright,
+// 1 oklab, 2 oklab with --avoid-fullbright.
+void BM_BuildRunTable(benchmark::State& state) {
+    const Palettes palettes;
+    const auto colormap = std::make_unique<CColormap>();
+    const Palette jk = MakeJediKnightPalette();
+    for (int i = 0; i < 256; ++i) {
+        colormap->m_palette[3 * i] = jk[i].r;
+        colormap->m_palette[3 * i + 1] = jk[i].g;
+        colormap->m_palette[3 * i + 2] = jk[i].b;
+    }
+    const std::vector<std::uint8_t> levels = MakeLightLevels(jk);
+    std::copy(levels.begin(), levels.end(), &colormap->m_lightLevels[0][0]);
+    ConversionSettings settings;
+    settings.matchMethod = state.range(0) == 0 ? MatchMethod::weighted : MatchMethod::oklab;
+    settings.avoidFullbright = state.range(0) != 1;
+    for (auto _ : state) {
+        ConversionTable table = BuildRunTable(palettes.darkForces, *colormap, settings);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_BuildRunTable)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_Load(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const fs::path path = WriteSquareBm(side);
@@ -148,5 +178,35 @@ void BM_WriteMat(benchmark::State& state) {
 BENCHMARK(BM_WriteMat)->ArgsProduct({{64, 256, 1024}, {1, 4}});
 
 }  // namespace
+
+
+// Levels 1 to 3 of a converted square picture: point-sampled (the writer's
+// own copying, into a discarding file) against box-filtered (arg 1: weighted,
+// 2: oklab), per byte of level-0 pixels.
+void BM_ReducedLevels(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const fs::path path = WriteSquareBm(side);
+    CBmImage image;
+    image.Load(path.string());
+    fs::remove(path);
+    const Palettes palettes;
+    RemapColours(image, BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5));
+    const MatchMethod method = state.range(1) == 2 ? MatchMethod::oklab : MatchMethod::weighted;
+    const ColourMatcher matcher(palettes.jediKnight, ColourSet().set(), {method, 2.5});
+    const BoxFilter filter(palettes.jediKnight, matcher);
+    DiscardingFile file;
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            BufferedWriter writer(file);
+            image.WriteMatContent(writer, 4);
+            writer.Close();
+        } else {
+            auto levels = filter.ReducedLevels(*image.m_cells.front(), 4);
+            benchmark::DoNotOptimize(levels.data());
+        }
+    }
+    SetPixelThroughput(state, side);
+}
+BENCHMARK(BM_ReducedLevels)->ArgsProduct({{64, 256}, {0, 1, 2}});
 
 BENCHMARK_MAIN();

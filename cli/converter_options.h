@@ -1,5 +1,7 @@
-// The converter's command line: vorlix-cli [OPTION]... DIRECTORY
+// The converter's command line: vorlix-cli [OPTION]... DIRECTORY|ARCHIVE
 #pragma once
+
+#include "core/conversion_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,13 +12,19 @@ struct ConverterOptions {
     enum class Request { convert, help, version };
     Request request = Request::convert;
 
-    std::string directory;                    // as typed
+    std::string directory;                    // as typed: a directory, or a GOB archive
     std::optional<std::string> palettePath;   // none: looked for by its default name
     std::optional<std::string> colormapPath;
     std::int32_t mipmapCount = 1;
     double colourWeight = 2.5;
     bool convertColours = true;
+    MatchMethod matchMethod = MatchMethod::weighted;
+    bool avoidFullbright = false;
+    MipFilter mipFilter = MipFilter::point;
+    bool solidColour = false;
     bool quiet = false;
+    std::string output;  // "": beside each BM; a FILE.gob, or a directory
+    bool transparency = false;
 };
 
 // Reads the arguments after the program's name. --help and --version end

@@ -1,12 +1,15 @@
-// vorlix-cli: converts every BM file of a directory to a MAT file beside it.
+// vorlix-cli: converts every BM file of a directory, or of a GOB archive, to a
+// MAT file beside it, in an output directory or in one Jedi Knight GOB.
 //
-//   vorlix-cli [OPTION]... DIRECTORY
+//   vorlix-cli [OPTION]... DIRECTORY|ARCHIVE
+//   vorlix-cli check [OPTION]... SOURCE...   (see cli/check_command.h)
 //   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
 //
 // Exit status: 0 when the run completed, 1 when it ended with an error (or
 // standard output could not be written), 2 for a usage error or a DIRECTORY
 // that cannot be used, 128 + the signal's number when SIGINT or SIGTERM
 // stopped it.
+#include "cli/check_command.h"
 #include "cli/converter_options.h"
 #include "cli/default_inputs.h"
 #include "cli/input_warnings.h"
@@ -19,14 +22,19 @@
 #include "cmdline/usage_error.h"
 #include "view/view_commands.h"
 #include "core/conversion_run.h"
+#include "core/run_inputs.h"
+#include "core/run_outputs.h"
 #include "core/version.h"
 #include "io/directory.h"
+#include "formats/gob_archive.h"
 #include "io/exception.h"
+#include "io/file_error.h"
 #include "io/file.h"
 #include "io/message_table.h"
 
 #include <cstdio>
 #include <new>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +67,49 @@ void WarnAboutInputs(const ConversionSettings& settings, const std::vector<std::
     for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
 }
 
+// Whether source is a GOB archive to convert. A file that cannot be read is
+// taken for one, so that the run's open says why it cannot be read.
+bool IsArchiveSource(const std::string& source) {
+    if (!IsRegularFile(source)) return false;
+    try {
+        return IsGobFile(source);
+    } catch (const FileError&) {
+        return true;
+    }
+}
+
+// The names the run will convert, for the warnings and the count before it.
+// An archive that cannot be read gives none here: the run says why.
+std::vector<std::string> ListedNames(const ConversionSettings& settings) {
+    if (settings.archivePath.empty()) return ListBmFiles(settings.directory);
+    std::vector<std::string> names;
+    try {
+        const std::unique_ptr<RunInputs> inputs = ListArchiveInputs(settings.archivePath);
+        for (std::size_t i = 0; i < inputs->Count(); ++i) names.push_back(inputs->NameOf(i));
+    } catch (const CException&) {
+        names.clear();
+    }
+    return names;
+}
+
+// Where the MAT files go, as the run takes it: absolute, a directory with its
+// separator.
+std::string OutputPath(const std::string& output) {
+    if (output.empty()) return output;
+    const std::string absolute = MakeAbsolutePath(output);
+    return IsGobOutput(absolute) ? absolute : WithTrailingSeparator(absolute);
+}
+
+// The folder that holds path, with its separator.
+std::string FolderOf(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+    return path.substr(0, end);
+}
+
 // The one place where a run's errors are caught and turned into words.
 int Convert(const ConversionSettings& settings, const std::string& typedDirectory, bool quiet) {
-    const std::vector<std::string> names = ListBmFiles(settings.directory);
+    const std::vector<std::string> names = ListedNames(settings);
     WarnAboutInputs(settings, names);
 
     TerminalObserver observer(ChooseMode(quiet), stdout, stderr, [] { return TerminalColumns(stderr); },
@@ -109,24 +157,43 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
         return exitDone;
     }
 
-    const std::string reason = UnusableDirectoryReason(options.directory);
-    if (!reason.empty()) {
-        ReportError(options.directory + ": " + reason);
-        return exitUsage;
-    }
     ConversionSettings settings;
-    // Absolute and with its separator, so that every listed name joins onto it.
-    settings.directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
+    settings.outputPath = OutputPath(options.output);
+    settings.transparency = options.transparency;
+    // Where the palette and colormap of their default names are looked for.
+    std::string inputsFolder;
+    if (IsArchiveSource(options.directory)) {
+        // An archive's BMs have no folder to lie beside.
+        if (options.output.empty()) {
+            ReportError(options.directory + ": a GOB archive as the source needs --output DIR or --output FILE.gob");
+            return exitUsage;
+        }
+        settings.archivePath = MakeAbsolutePath(options.directory);
+        inputsFolder = FolderOf(settings.archivePath);
+    } else {
+        const std::string reason = UnusableDirectoryReason(options.directory);
+        if (!reason.empty()) {
+            ReportError(options.directory + ": " + reason);
+            return exitUsage;
+        }
+        // Absolute and with its separator, so that every listed name joins onto it.
+        settings.directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
+        inputsFolder = settings.directory;
+    }
     const std::optional<std::string> palette =
-        InputPath(options.palettePath, defaultPaletteName, settings.directory, "--palette");
+        InputPath(options.palettePath, defaultPaletteName, inputsFolder, "--palette");
     const std::optional<std::string> colormap =
-        InputPath(options.colormapPath, defaultColormapName, settings.directory, "--colormap");
+        InputPath(options.colormapPath, defaultColormapName, inputsFolder, "--colormap");
     if (!palette || !colormap) return exitFailed;
     settings.palettePath = *palette;
     settings.colormapPath = *colormap;
     settings.mipmapCount = options.mipmapCount;
     settings.colourWeight = options.colourWeight;
     settings.convertColours = options.convertColours;
+    settings.matchMethod = options.matchMethod;
+    settings.avoidFullbright = options.avoidFullbright;
+    settings.mipFilter = options.mipFilter;
+    settings.solidColour = options.solidColour;
     return Convert(settings, options.directory, options.quiet);
 }
 
@@ -134,6 +201,7 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && IsViewCommand(argv[1])) return FinishStandardStreams(RunViewCommand(argc, argv));
+    if (argc > 1 && IsCheckCommand(argv[1])) return FinishStandardStreams(RunCheckCommand(argc, argv));
     CatchStopSignals();
     return FinishStandardStreams(ConvertCommand(std::vector<std::string>(argv + 1, argv + argc)));
 }

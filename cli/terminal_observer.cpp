@@ -1,5 +1,6 @@
 #include "cli/terminal_observer.h"
 
+#include "cmdline/program_basics.h"
 #include "cmdline/standard_streams.h"
 
 #include <cerrno>
@@ -48,6 +49,13 @@ void TerminalObserver::StepProgress() {
     ++m_filesDone;
     if (m_mode == Mode::progress) RedrawProgressLine();
     StopIfAsked();
+}
+
+void TerminalObserver::ShowWarning(const std::string& path, const std::string& text) {
+    if (m_mode == Mode::quiet) return;
+    if (m_lineOpen) std::fprintf(m_progressStream, "\r%s\r", std::string(m_lastLineLength, ' ').c_str());
+    ReportError("warning: " + path + ": " + text);  // after the status lines already written
+    if (m_lineOpen) RedrawProgressLine();
 }
 
 void TerminalObserver::RedrawProgressLine() {

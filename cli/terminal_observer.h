@@ -46,6 +46,10 @@ public:
     // Raises RunStopped after counting the file when a stop was asked for.
     void StepProgress() override;
 
+    // "vorlix-cli: warning: PATH: TEXT" on standard error, one line each,
+    // unless quiet; a progress line is cleared for it and drawn again after.
+    void ShowWarning(const std::string& path, const std::string& text) override;
+
     // A terminal shows no pictures.
     bool ShowsPreview() const override { return false; }
 

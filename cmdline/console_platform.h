@@ -1,6 +1,8 @@
 // What the command line needs of the platform beyond the engine's file layer.
 #pragma once
 
+#include "io/file.h"  // IsRegularFile, used by the console front ends too, is the file layer's
+
 #include <cstdio>
 #include <string>
 
@@ -18,9 +20,6 @@ bool IsTerminal(std::FILE* stream);
 
 // The last part of path, after its last separator (the whole path when it has none).
 std::string FileNamePart(const std::string& path);
-
-// Whether path names an existing regular file (links followed).
-bool IsRegularFile(const std::string& path);
 
 // Why path cannot be the directory of a conversion: "no such directory",
 // "not a directory", "permission denied" (it cannot be entered or its

@@ -35,11 +35,6 @@ bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
 
 std::string FileNamePart(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 namespace {
 
 std::string ReasonOf(int error) {

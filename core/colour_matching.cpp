@@ -28,7 +28,8 @@ void Weigh(const RgbPalette& jediKnight, double weight, WeightedPalette& weighte
     }
 }
 
-std::int32_t Nearest(const WeightedPalette& weighted, const RgbColour& source, double weight) {
+std::int32_t Nearest(const WeightedPalette& weighted, const RgbColour& source, double weight,
+                     int firstCandidate = 0) {
     const double w = weight;
     const double h = (w + 1) * 0.5;
     const double rw = source.red * w, gh = source.green * h, b = source.blue;
@@ -40,8 +41,8 @@ std::int32_t Nearest(const WeightedPalette& weighted, const RgbColour& source, d
     // every root that is taken is compared exactly as computed.
     double best = std::numeric_limits<double>::infinity();
     double bestSquare = best;
-    std::int32_t result = 0;
-    for (int j = 0; j < 256; ++j) {
+    std::int32_t result = firstCandidate;
+    for (int j = firstCandidate; j < 256; ++j) {
         const double dR = weighted.red[j] - rw;
         const double dG = weighted.green[j] - gh;
         const double dB = weighted.blue[j] - b;
@@ -72,6 +73,15 @@ ConversionTable BuildConversionTable(const RgbPalette& darkForces, const RgbPale
     Weigh(jediKnight, weight, weighted);
     ConversionTable table{};
     for (int i = 0; i < 256; ++i) table[i] = Nearest(weighted, darkForces[i], weight);
+    return table;
+}
+
+ConversionTable BuildKeyedConversionTable(const RgbPalette& darkForces, const RgbPalette& jediKnight,
+                                          double weight) {
+    WeightedPalette weighted;
+    Weigh(jediKnight, weight, weighted);
+    ConversionTable table{};
+    for (int i = 1; i < 256; ++i) table[i] = Nearest(weighted, darkForces[i], weight, 1);
     return table;
 }
 
@@ -111,28 +121,50 @@ private:
 
 }  // namespace
 
-void RemapColours(CBmImage& image, const ConversionTable& table) {
+namespace {
+
+// The pair table of a conversion table, kept per thread. A run re-maps with
+// one table, or with two when see-through pictures have their own: each has
+// a slot, so neither is rebuilt when the two alternate.
+const std::uint16_t* PairsFor(const ConversionTable& table, int slot) {
+    static thread_local std::unique_ptr<PairTable> pairTables[2];
+    if (!pairTables[slot]) pairTables[slot] = std::make_unique<PairTable>();
+    return pairTables[slot]->For(table);
+}
+
+void RemapCell(CImageCell& cell, const ConversionTable& table, const std::uint16_t* pairs) {
     // Only the low 8 bits of an entry reach a pixel. Eight pixels are loaded
     // at once and go through the pair table in four look-ups; a 16-bit field
     // of the word is always two neighbouring bytes, whatever the byte order.
-    static thread_local std::unique_ptr<PairTable> pairTable;
-    if (!pairTable) pairTable = std::make_unique<PairTable>();
-    const std::uint16_t* pairs = pairTable->For(table);
+    const std::int32_t count = std::int32_t{cell.m_nWidth} * std::int32_t{cell.m_nHeight};
+    if (count <= 0) return;
+    std::uint8_t* pixels = cell.m_pPixels.get();
+    const std::size_t n = static_cast<std::size_t>(count);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        const std::uint64_t mapped = std::uint64_t{pairs[word & 0xFFFF]} |
+                                     std::uint64_t{pairs[(word >> 16) & 0xFFFF]} << 16 |
+                                     std::uint64_t{pairs[(word >> 32) & 0xFFFF]} << 32 |
+                                     std::uint64_t{pairs[word >> 48]} << 48;
+        std::memcpy(pixels + i, &mapped, 8);
+    }
+    for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(table[pixels[i]] & 0xFF);
+}
+
+}  // namespace
+
+void RemapColours(CBmImage& image, const ConversionTable& table) {
+    const std::uint16_t* pairs = PairsFor(table, 0);
+    for (const auto& cell : image.m_cells) RemapCell(*cell, table, pairs);
+}
+
+void RemapColours(CBmImage& image, const ConversionTable& table, const ConversionTable& keyedTable) {
     for (const auto& cell : image.m_cells) {
-        const std::int32_t count = std::int32_t{cell->m_nWidth} * std::int32_t{cell->m_nHeight};
-        if (count <= 0) continue;
-        std::uint8_t* pixels = cell->m_pPixels.get();
-        const std::size_t n = static_cast<std::size_t>(count);
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, pixels + i, 8);
-            const std::uint64_t mapped = std::uint64_t{pairs[word & 0xFFFF]} |
-                                         std::uint64_t{pairs[(word >> 16) & 0xFFFF]} << 16 |
-                                         std::uint64_t{pairs[(word >> 32) & 0xFFFF]} << 32 |
-                                         std::uint64_t{pairs[word >> 48]} << 48;
-            std::memcpy(pixels + i, &mapped, 8);
-        }
-        for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(table[pixels[i]] & 0xFF);
+        if (IsTransparent(*cell))
+            RemapCell(*cell, keyedTable, PairsFor(keyedTable, 1));
+        else
+            RemapCell(*cell, table, PairsFor(table, 0));
     }
 }

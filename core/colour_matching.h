@@ -19,6 +19,17 @@ std::int32_t FindNearestColour(const RgbPalette& darkForces, const RgbPalette& j
 ConversionTable BuildConversionTable(const RgbPalette& darkForces, const RgbPalette& jediKnight,
                                      double weight);
 
+// The table for see-through pictures, whose colour key is index 0: Dark
+// Forces colour 0 gives 0, every other colour the nearest of Jedi Knight
+// colours 1 to 255 (ties and undefined distances as above), so that nothing
+// else becomes see-through.
+ConversionTable BuildKeyedConversionTable(const RgbPalette& darkForces, const RgbPalette& jediKnight,
+                                          double weight);
+
 // Replaces the first width x height pixel bytes of every cell of image (the
 // bytes that are the picture) by the low 8 bits of their table entries.
 void RemapColours(CBmImage& image, const ConversionTable& table);
+
+// As RemapColours, each see-through picture (IsTransparent) through
+// keyedTable instead.
+void RemapColours(CBmImage& image, const ConversionTable& table, const ConversionTable& keyedTable);

@@ -1,79 +1,153 @@
 #include "core/conversion_run.h"
 
+#include "core/box_filter.h"
+#include "core/colour_matcher.h"
 #include "core/colour_matching.h"
+#include "core/conversion_table.h"
+#include "core/fullbright.h"
+#include "core/material_limits.h"
 #include "core/preview.h"
+#include "core/run_inputs.h"
 #include "core/run_observer.h"
+#include "core/run_outputs.h"
+#include "core/solid_colour.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
+#include "formats/mat_texture_extras.h"
 #include "io/directory.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-bool IsTrailingSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+bool AddsToTextures(const ConversionSettings& settings) {
+    return settings.mipFilter == MipFilter::box || settings.solidColour;
 }
 
-void ConvertFile(const ConversionSettings& settings, const std::string& name,
-                 const ViewPalette& viewPalette, const ConversionTable& table,
-                 RunObserver& observer) {
+// Whether a picture's colour 0 is its key: see-through, and asked to stay so.
+bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
+    return settings.transparency && IsTransparent(cell);
+}
+
+// What each picture's texture carries beyond its pixels, as the settings ask:
+// the solid colour, box-filtered levels, the colour key. A keyed picture's
+// levels stay point-sampled, so that no mean of its key and its other
+// colours appears in them, and no other colour becomes the key.
+std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
+                                       const BoxFilter* filter) {
+    std::vector<MatTextureExtras> extras(image.m_cells.size());
+    for (std::size_t k = 0; k < extras.size(); ++k) {
+        const CImageCell& cell = *image.m_cells[k];
+        extras[k].colourKeyed = IsKeyed(cell, settings);
+        if (filter == nullptr) continue;
+        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filter);
+        if (settings.mipFilter == MipFilter::box && !extras[k].colourKeyed)
+            extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
+    }
+    return extras;
+}
+
+// The colours a run chooses from, and how.
+struct Matching {
+    RgbPalette darkForces{};
+    RgbPalette jediKnight{};
+    ColourSet allowed;  // of the Jedi Knight colours
+    MatchRule rule;
+};
+
+// What every file of a run shares, made once at its start.
+struct RunTables {
+    ViewPalette viewPalette{};
+    ConversionTable table{};
+    ConversionTable keyedTable{};  // for see-through pictures, with --transparency
+    const BoxFilter* filter = nullptr;
+};
+
+void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, RunOutputs& outputs,
+                 std::size_t index, const RunTables& tables, RunObserver& observer) {
     auto image = std::make_unique<CBmImage>();
-    const std::string inputPath = settings.directory + name;
+    const std::string inputPath = inputs.PathOf(index);
     observer.ShowStatus("Loading " + inputPath + "...");
-    image->Load(inputPath);
-    const std::string outputPath = MakeOutputName(inputPath, "bm", "mat");
-    if (observer.ShowsPreview()) DrawPreview(*image, viewPalette, observer);
+    inputs.Load(index, *image);
+    const std::string outputPath = outputs.PathFor(index);
+    for (const std::string& warning : MaterialLimitWarnings(*image, settings.mipmapCount))
+        observer.ShowWarning(inputPath, warning);
+    if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
     if (settings.convertColours) {
         observer.ShowStatus("Converting Color Information...");
-        RemapColours(*image, table);
+        if (settings.transparency)
+            RemapColours(*image, tables.table, tables.keyedTable);
+        else
+            RemapColours(*image, tables.table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    image->WriteMat(outputPath, settings.mipmapCount);
+    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filter));
     image.reset();
     observer.StepProgress();
 }
 
-}  // namespace
-
-std::string MakeOutputName(const std::string& inputPath, const std::string& oldExtension,
-                           const std::string& newExtension) {
-    std::string output = inputPath;
-    const std::size_t blanked = std::min(oldExtension.size(), output.size());
-    output.replace(output.size() - blanked, blanked, blanked, ' ');
-    while (!output.empty() && IsTrailingSpace(output.back())) output.pop_back();
-    return output + newExtension;
-}
-
-void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
-    observer.ShowStatus("Creating view palette...");
-    const ViewPalette viewPalette = CreateViewPalette(settings.palettePath);
-
-    observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
-    const RgbPalette jediKnight = LoadColormapPalette(settings.colormapPath);
-
-    observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
-    RgbPalette darkForces{};
-    LoadDarkForcesPalette(settings.palettePath, darkForces);
-
-    observer.ShowStatus("Creating Conversion Table (may take a minute)...");
-    const ConversionTable table = BuildConversionTable(darkForces, jediKnight, settings.colourWeight);
-
+std::unique_ptr<RunInputs> ListInputs(const ConversionSettings& settings) {
+    if (!settings.archivePath.empty()) return ListArchiveInputs(settings.archivePath);
     // The run enters the directory and leaves the process there: a later run's
     // relative palette and colormap paths are read from it. A directory that
     // cannot be entered leaves the current one, which is then listed instead.
     ChangeCurrentDirectory(settings.directory);
-    const std::vector<std::string> names = ListBmFiles(currentDirectory);
+    return ListDirectoryInputs(settings.directory, currentDirectory);
+}
+
+}  // namespace
+
+void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
+    RunTables tables;
+    observer.ShowStatus("Creating view palette...");
+    tables.viewPalette = CreateViewPalette(settings.palettePath);
+
+    Matching matching;
+    matching.rule = {settings.matchMethod, settings.colourWeight};
+    observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
+    // About 81 KB: kept off the stack, and gone once the table is built.
+    auto colormap = std::make_unique<CColormap>();
+    LoadColormap(settings.colormapPath, *colormap);
+    for (const std::string& warning : ColormapLimitWarnings(*colormap))
+        observer.ShowWarning(settings.colormapPath, warning);
+    matching.jediKnight = PaletteFromBytes(colormap->m_palette);
+    matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
+
+    observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
+    LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
+
+    observer.ShowStatus("Creating Conversion Table (may take a minute)...");
+    tables.table = BuildRunTable(matching.darkForces, *colormap, settings);
+    if (settings.transparency && settings.convertColours)
+        tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
+    colormap.reset();
+
+    // Box levels and solid colours are matched in the palette the pixels are
+    // in when they are written: Jedi Knight's, or with the conversion off Dark
+    // Forces', all of whose colours may be chosen.
+    std::unique_ptr<ColourMatcher> textureMatcher;
+    std::unique_ptr<BoxFilter> filter;
+    if (AddsToTextures(settings)) {
+        const RgbPalette& palette = settings.convertColours ? matching.jediKnight : matching.darkForces;
+        textureMatcher = std::make_unique<ColourMatcher>(
+            palette, settings.convertColours ? matching.allowed : ColourSet().set(), matching.rule);
+        filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
+        tables.filter = filter.get();
+    }
+
+    const std::unique_ptr<RunInputs> inputs = ListInputs(settings);
+    const std::unique_ptr<RunOutputs> outputs = MakeRunOutputs(settings, *inputs);
 
     observer.SetProgressPosition(0);
     observer.SetProgressStep(1);
     // The indicator's bound is 16 bits wide: n modulo 65536.
-    observer.SetProgressRange(0, static_cast<std::uint16_t>(names.size()));
+    observer.SetProgressRange(0, static_cast<std::uint16_t>(inputs->Count()));
 
-    for (const std::string& name : names) ConvertFile(settings, name, viewPalette, table, observer);
+    for (std::size_t i = 0; i < inputs->Count(); ++i) ConvertFile(settings, *inputs, *outputs, i, tables, observer);
+    // A GOB takes its place only now, with every MAT in it.
+    outputs->Finish();
 
     observer.SetProgressPosition(0);
     observer.ShowStatus("Done.");

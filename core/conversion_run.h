@@ -1,7 +1,9 @@
-// One conversion run: every BM file of a directory to a MAT file beside it.
+// One conversion run: every BM file of a directory or a GOB archive to a MAT
+// file, beside it, in a directory or in a Jedi Knight GOB.
 #pragma once
 
 #include "core/conversion_settings.h"
+#include "core/output_name.h"
 
 #include <string>
 
@@ -9,10 +11,6 @@ class RunObserver;
 
 // Performs one run and reports it through observer, ending with "Done.".
 // The first FileError or OutOfMemory ends the run and passes out unchanged;
-// MAT files already written stay. Leaves the process in settings.directory.
+// MAT files already written stay, and a GOB being written is not put in
+// place. A directory run leaves the process in settings.directory.
 void RunConversion(const ConversionSettings& settings, RunObserver& observer);
-
-// inputPath with its last oldExtension.size() characters blanked, trailing
-// white space removed and newExtension appended: "WALL.BM" -> "WALL.mat".
-std::string MakeOutputName(const std::string& inputPath, const std::string& oldExtension,
-                           const std::string& newExtension);

@@ -1,8 +1,20 @@
-// ConversionSettings: the six inputs of one conversion run.
+// ConversionSettings: the inputs of one conversion run.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+// How the nearest colour is judged (core/colour_matcher.h).
+enum class MatchMethod {
+    weighted,  // weighted distance of 8-bit RGB, under colourWeight
+    oklab,     // Euclidean distance in OKLab
+};
+
+// How the reduced mipmap levels are made.
+enum class MipFilter {
+    point,  // one source pixel per level pixel (formats/mat_levels.h)
+    box,    // the mean of the covered source pixels (core/box_filter.h)
+};
 
 struct ConversionSettings {
     // Made current before the listing and put directly in front of every
@@ -13,4 +25,21 @@ struct ConversionSettings {
     bool convertColours = true;
     std::int32_t mipmapCount = 1;  // handed to WriteMat unchecked
     double colourWeight = 2.5;     // red's factor in the colour distance
+
+    // Beyond the dialog's six: the command line's choices of colour quality.
+    MatchMethod matchMethod = MatchMethod::weighted;
+    bool avoidFullbright = false;  // leave the colormap's full-bright colours out of the match
+    MipFilter mipFilter = MipFilter::point;
+    bool solidColour = false;      // each texture record's solid colour: the picture's mean
+
+    // When not empty, the run converts the BM entries of this GOB archive
+    // instead of the BM files of directory, and enters no directory.
+    std::string archivePath;
+    // Where the MAT files go. Empty: beside their BM files. A path ending in
+    // ".gob" (any case): one Jedi Knight GOB holding every MAT as
+    // mat\NAME.mat, put in place only when the whole run succeeds. Anything
+    // else: a directory, made when missing, ending with the path separator.
+    std::string outputPath;
+    // Pictures flagged see-through keep colour 0 as their colour key.
+    bool transparency = false;
 };

@@ -26,6 +26,10 @@ public:
     virtual void PlotPreviewPixel(std::int32_t /*x*/, std::int32_t /*y*/, std::uint32_t /*colour*/) {}
     virtual void EndPreview() {}
 
+    // Something Jedi Knight will draw wrongly or refuse, found in the file
+    // at path (an input, or the colormap); text says what.
+    virtual void ShowWarning(const std::string& /*path*/, const std::string& /*text*/) {}
+
     // False for a front end without a preview area: the run then draws no
     // preview at all, which saves a call per pixel of every image.
     virtual bool ShowsPreview() const { return true; }

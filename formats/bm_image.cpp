@@ -1,6 +1,8 @@
 #include "formats/bm_image.h"
 
+#include "formats/bm_compression.h"
 #include "formats/dark_forces_palette.h"
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
 #include "io/out_of_memory.h"
@@ -19,9 +21,10 @@ CBmImage::~CBmImage() {
     for (auto& cell : m_cells) cell.reset();
 }
 
-void CBmImage::Load(const std::string& path) {
-    const std::unique_ptr<File> file = OpenForReading(path);
-    BufferedReader reader(*file);
+void CBmImage::Load(const std::string& path) { Load(*OpenInput(path)); }
+
+void CBmImage::Load(File& file) {
+    BufferedReader reader(file);
     ReadMainHeader(reader);
     if (IsMultiple(*this))
         ReadMultiplePictures(reader);
@@ -62,12 +65,51 @@ void CBmImage::ReadSinglePicture(BufferedReader& reader) {
     // one factor negative) is a buffer that cannot be had.
     const std::int32_t count = std::int32_t{m_nWidth} * std::int32_t{m_nHeight};
     if (count < 0) ThrowOutOfMemory();
+
+    // The bytes a compressed reading took from offset 32 on; when it gives up,
+    // the stored reading starts with them, so it sees the file as ever.
+    std::vector<std::uint8_t> taken;
+    if (ReadCompressedPicture(reader, *cell, taken)) {
+        m_cells.push_back(std::move(cell));
+        return;
+    }
+    const std::size_t total = static_cast<std::size_t>(count);
+    const std::size_t fromTaken = std::min(total, taken.size());
     // The pixels must be in the file; a header claiming more than it holds
     // fails as the read would, before a buffer of that size is asked for.
-    reader.RequireBytes(static_cast<std::uint64_t>(count));
-    cell->AllocatePixels(static_cast<std::size_t>(count));
-    reader.ReadBytes(cell->m_pPixels.get(), static_cast<std::size_t>(count));
+    reader.RequireBytes(total - fromTaken);
+    cell->AllocatePixels(total);
+    std::copy(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(fromTaken), cell->m_pPixels.get());
+    reader.ReadBytes(cell->m_pPixels.get() + fromTaken, total - fromTaken);
     m_cells.push_back(std::move(cell));
+}
+
+bool CBmImage::ReadCompressedPicture(BufferedReader& reader, CImageCell& cell, std::vector<std::uint8_t>& taken) {
+    const BmCompression compression = CompressionOf(m_nWordC);
+    if (compression == BmCompression::none || m_nWidth <= 0 || m_nHeight <= 0 || m_nDataSize == 0) return false;
+    const std::uint64_t width = static_cast<std::uint64_t>(m_nWidth);
+    const std::uint64_t area = width * static_cast<std::uint64_t>(m_nHeight);
+    // A control byte gives at most 127 pixels; more than that per byte of
+    // data means columns share their bytes, and such a file could make a few
+    // bytes into a gigabyte of pixels.
+    if (area > 127 * std::uint64_t{m_nDataSize}) return false;
+    const std::uint64_t needed = std::uint64_t{m_nDataSize} + 4 * width;
+    // Of a stream whose length cannot be told, nothing is taken that the
+    // stored reading might then miss.
+    const std::uint64_t remaining = reader.RemainingBytes();
+    if (remaining == File::unknownSize || remaining < needed) return false;
+
+    taken.resize(static_cast<std::size_t>(needed));
+    reader.ReadBytes(taken.data(), taken.size());
+    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(width));
+    const std::uint8_t* table = taken.data() + m_nDataSize;
+    for (std::size_t x = 0; x < offsets.size(); ++x, table += 4)
+        offsets[x] = static_cast<std::uint32_t>(table[0]) | static_cast<std::uint32_t>(table[1]) << 8 |
+                     static_cast<std::uint32_t>(table[2]) << 16 | static_cast<std::uint32_t>(table[3]) << 24;
+
+    cell.AllocatePixels(static_cast<std::size_t>(area));
+    return DecodeColumns(compression, taken.data(), m_nDataSize, offsets.data(), m_nWidth, m_nHeight,
+                         cell.m_pPixels.get());
 }
 
 namespace {

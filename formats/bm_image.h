@@ -8,7 +8,7 @@
 //  10   2  auxY         int16   picture count of a multiple file
 //  12   1  byteA
 //  13   1  byteB
-//  14   2  wordC        (compression in the game; pixels are always taken as stored)
+//  14   2  wordC        compression: 0 none, 1 RLE, 2 RLE0 (formats/bm_compression.h)
 //  16   4  dataSize
 //  20  12  reserved
 // A file is multiple when width == 1 and height != 1, single otherwise.
@@ -22,6 +22,16 @@
 //
 // Pixels are stored column by column from the left, each column from the
 // bottom row up: pixel (x, y), y counted from the top, is byte h * (x + 1) - y - 1.
+//
+// A compressed single file (wordC 1 or 2) is decoded when it is consistent:
+// width, height and dataSize positive, the file long enough for the data and
+// the column table, every column decoding to exactly height pixels inside the
+// data, and no more pixels than the data could give without sharing its bytes
+// between columns (127 per byte). Any other file, compressed or not, is read
+// as stored: width * height bytes from offset 32.
+//
+// Byte 12 of a single file (byte 24 of a sub-header) holds the picture's
+// flags; bit 3 set means colour 0 is meant to be see-through.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +42,8 @@
 
 class BufferedReader;
 class BufferedWriter;
+class File;
+struct MatTextureExtras;
 
 class CImageCell {
 public:
@@ -77,7 +89,12 @@ public:
     // FileError when the file cannot be opened or ends before a byte that is
     // due, OutOfMemory when a pixel buffer cannot be had. No content is
     // checked. Cells read before an error stay in the image.
+    // The path may run into a GOB archive ("TEXTURES.GOB/WALL.BM").
     void Load(const std::string& path);
+
+    // As Load, from a file already open (an archive entry, say); the file is
+    // closed after the last byte read.
+    void Load(File& file);
 
     // Reads the first 768 bytes of a PAL file unchanged into m_palette.
     // Raises FileError as Load does.
@@ -89,6 +106,13 @@ public:
 
     // The MAT bytes of WriteMat, into an open writer.
     void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount) const;
+
+    // WriteMat with extras[k] for texture k (cells without an entry get none):
+    // its solid colour, other reduced levels, its colour key.
+    void WriteMat(const std::string& path, std::int32_t mipmapCount,
+                  const std::vector<MatTextureExtras>& extras) const;
+    void WriteMatContent(BufferedWriter& writer, std::int32_t mipmapCount,
+                         const std::vector<MatTextureExtras>& extras) const;
 
     std::uint8_t m_palette[768] = {};
 
@@ -109,9 +133,14 @@ public:
 private:
     void ReadMainHeader(BufferedReader& reader);
     void ReadSinglePicture(BufferedReader& reader);
+    bool ReadCompressedPicture(BufferedReader& reader, CImageCell& cell, std::vector<std::uint8_t>& taken);
     void ReadMultiplePictures(BufferedReader& reader);
 };
 
 // Whether the image's main header makes it a multiple file: width 1 and a
 // height other than 1.
 bool IsMultiple(const CBmImage& image);
+
+// Whether the picture is flagged see-through: bit 3 of its byte 12 (single
+// file) or 24 (sub-header), the cell's m_nByteA.
+inline bool IsTransparent(const CImageCell& cell) { return (cell.m_nByteA & 0x08) != 0; }

@@ -1,5 +1,6 @@
 #include "formats/colormap.h"
 
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
 
@@ -16,7 +17,7 @@ void CColormap::Serialize(BufferedReader& reader) {
 }
 
 void LoadColormap(const std::string& path, CColormap& colormap) {
-    const std::unique_ptr<File> file = OpenForReading(path);
+    const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
     colormap.Serialize(reader);
     reader.Close();

@@ -1,12 +1,13 @@
 #include "formats/dark_forces_palette.h"
 
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
 
 #include <memory>
 
 void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]) {
-    const std::unique_ptr<File> file = OpenForReading(path);
+    const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
     for (std::uint8_t& component : bytes) component = reader.ReadByte();
     reader.Close();

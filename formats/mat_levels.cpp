@@ -253,3 +253,10 @@ void WriteMatLevels(BufferedWriter& writer, const CImageCell& cell, std::int32_t
         WriteLevelInBands(writer, cell, level, size, scratch);
     }
 }
+
+void WriteMatLevel(BufferedWriter& writer, const CImageCell& cell, std::int32_t level) {
+    const MatLevelSize size = SizeOfLevel(cell, level);
+    if (size.Empty()) return;
+    static thread_local LevelScratch scratch;
+    WriteLevelInBands(writer, cell, level, size, scratch);
+}

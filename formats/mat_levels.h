@@ -12,3 +12,6 @@ class CImageCell;
 // (trunc(x * (W / w) + 0.5), trunc(y * (H / h) + 0.5)), computed in double.
 // Nothing for a mipmapCount of 0 or less, or an empty picture.
 void WriteMatLevels(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount);
+
+// Level `level` alone, as WriteMatLevels writes it; nothing when it is empty.
+void WriteMatLevel(BufferedWriter& writer, const CImageCell& cell, std::int32_t level);

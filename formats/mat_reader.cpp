@@ -1,5 +1,6 @@
 #include "formats/mat_reader.h"
 
+#include "formats/input_source.h"
 #include "formats/mat_layout.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
@@ -94,8 +95,13 @@ void ReadTexture(BufferedReader& reader, MatTexture& texture) {
 }  // namespace
 
 void LoadMat(const std::string& path, CMatFile& mat) {
-    const std::unique_ptr<File> file = OpenForReading(path);
+    const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
+    ReadMat(reader, path, mat);
+    reader.Close();
+}
+
+void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat) {
     ReadHeader(reader, mat, path);
     const auto count = static_cast<std::size_t>(mat.m_nRecordCount);
     for (std::size_t k = 0; k < count; ++k) {
@@ -106,5 +112,4 @@ void LoadMat(const std::string& path, CMatFile& mat) {
         mat.m_textures.emplace_back();
         ReadTexture(reader, mat.m_textures.back());
     }
-    reader.Close();
 }

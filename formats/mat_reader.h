@@ -13,7 +13,8 @@
 //    0 int32 type (8: texture)   4 int32 0   8 4 x float32 1.0 (bit patterns)
 //   24 int32 0   28 int32 0   32 word 0xBFF78482   36 int32 the record's index
 // N texture blocks, from offset 76 + 40 N, back to back:
-//    0 int32 W   4 int32 H   8 3 x int32 0   20 int32 M (mipmap count as written)
+//    0 int32 W   4 int32 H   8 3 x int32: colour key used (1 or 0), 0, key index
+//   20 int32 M (mipmap count as written)
 //   24 levels 0 .. M-1: level i is (W >> i) x (H >> i) bytes, rows from the
 //      top, each row left to right. A level with a side of 0 or less holds no
 //      bytes, and every level after it has such a side too.
@@ -68,7 +69,7 @@ struct MatLevel {
 struct MatTexture {
     std::int32_t m_nWidth = 0;
     std::int32_t m_nHeight = 0;
-    std::int32_t m_reserved[3] = {};
+    std::int32_t m_reserved[3] = {};  // colour key used, 0, key index
     std::int32_t m_nMipmapCount = 0;  // as stored; may exceed the levels that hold bytes
     // The levels 0, 1, ... that hold bytes, at most m_nMipmapCount of them;
     // the levels after them (up to m_nMipmapCount) are empty.
@@ -94,3 +95,7 @@ public:
 // name) when the file ends early, and MatFormatError for a file that is not
 // an 8-bit texture MAT. Fields read before an error stay in mat.
 void LoadMat(const std::string& path, CMatFile& mat);
+
+// As LoadMat, from a reader at the start of a MAT file that is already open;
+// path names the file in a MatFormatError.
+void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat);

@@ -1,6 +1,7 @@
-// boundary-seeds DIR: writes small BM, PAL and CMP files that sit on the
-// edges of their formats into DIR/bm, DIR/palette and DIR/colormap, as seeds
-// for the fuzz targets next to the generated samples.
+// boundary-seeds DIR: writes small BM, PAL, CMP and GOB files that sit on the
+// edges of their formats into DIR/bm, DIR/palette, DIR/colormap, DIR/rle
+// (compressed BMs) and DIR/gob, as seeds for the fuzz targets next to the
+// generated samples.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/bm", "/palette", "/colormap"}) ::mkdir((root + sub).c_str(), 0777);
+    for (const char* sub : {"", "/bm", "/palette", "/colormap", "/rle", "/gob"}) ::mkdir((root + sub).c_str(), 0777);
 
     Write(root + "/bm/one-pixel", Bm(1, 1, 1).U8(42).bytes);
     Write(root + "/bm/width-zero", Bm(0, 5, 0).bytes);
@@ -88,5 +89,37 @@ int main(int argc, char** argv) {
     Write(root + "/colormap/with-table", colormap(1, 82752));
     Write(root + "/colormap/flag-without-table", colormap(0xFFFFFFFF, 17216));
     Write(root + "/colormap/header-only", colormap(0, 64));
+
+    // Compressed 3 x 4 pictures: data, then one offset per column.
+    const auto compressed = [](int kind, const Bytes& data, const std::vector<std::uint32_t>& offsets) {
+        Builder b = Bm(3, 4, 0, static_cast<std::uint32_t>(data.size()));
+        b.bytes[14] = static_cast<std::uint8_t>(kind);
+        b.bytes.insert(b.bytes.end(), data.begin(), data.end());
+        for (const std::uint32_t offset : offsets) b.U32(offset);
+        return b.bytes;
+    };
+    Write(root + "/rle/runs-and-literals", compressed(1, {0x84, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x82, 9}, {0, 2, 7}));
+    Write(root + "/rle/shared-column", compressed(1, {0x84, 5}, {0, 0, 0}));
+    Write(root + "/rle/rle0-zeros", compressed(2, {0x84, 0x02, 9, 9, 0x82}, {0, 1, 0}));
+    Write(root + "/rle/offset-outside", compressed(2, {0x84}, {0, 1, 0}));
+
+    // GOBs: a Dark Forces one of two entries, a Jedi Knight one with folders.
+    {
+        Builder b;
+        b.U8('G').U8('O').U8('B').U8(0x0A).U32(8 + 5);
+        b.Repeat(5, 7).U32(2);
+        b.U32(8).U32(3).U8('A').U8('.').U8('B').U8('M').Repeat(9, 0);
+        b.U32(11).U32(2).U8('B').U8('.').U8('P').U8('A').U8('L').Repeat(8, 0);
+        Write(root + "/gob/dark-forces", b.bytes);
+    }
+    {
+        Builder b;
+        b.U8('G').U8('O').U8('B').U8(' ').U32(0x14).U32(12).U32(1);
+        b.U32(12 + 4 + 136).U32(4);
+        const std::string name = "misc\\cmp\\a.cmp";
+        for (const char c : name) b.U8(static_cast<unsigned char>(c));
+        b.Repeat(128 - name.size(), 0).Repeat(4, 1);
+        Write(root + "/gob/jedi-knight", b.bytes);
+    }
     return 0;
 }

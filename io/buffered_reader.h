@@ -28,6 +28,9 @@ public:
     // File::unknownSize when the file cannot tell.
     std::uint64_t RemainingBytes() const;
 
+    // The bytes read from the file but not yet handed out.
+    std::size_t Buffered() const { return Available(); }
+
     // Raises the endOfFile error of a read now when fewer than count bytes
     // remain, so that a buffer for them need not be allocated first.
     void RequireBytes(std::uint64_t count) const;

@@ -44,6 +44,7 @@ void BufferedWriter::Flush() {
 }
 
 void BufferedWriter::WriteToFile(const std::uint8_t* data, std::size_t count) {
+    m_flushed += count;
     if (m_file.Write(data, count) < count) throw FileError(FileError::diskFull, -1, m_file.AbsolutePath());
 }
 

@@ -34,11 +34,17 @@ public:
     // Writes what is buffered, then closes the file.
     void Close();
 
-private:
+    // Writes what is buffered, leaving the file open.
     void Flush();
+
+    // How many bytes have been put into the writer, buffered ones included.
+    std::uint64_t BytesWritten() const { return m_flushed + m_used; }
+
+private:
     void WriteToFile(const std::uint8_t* data, std::size_t count);
 
     File& m_file;
     std::uint8_t m_buffer[bufferSize];
     std::size_t m_used = 0;
+    std::uint64_t m_flushed = 0;
 };

@@ -1,4 +1,4 @@
-// The two things a run asks of the platform's directories.
+// What a run asks of the platform's directories.
 #pragma once
 
 #include <string>
@@ -22,3 +22,12 @@ constexpr char currentDirectory[] = ".";
 //    archived), ordered by bytes with ASCII letters folded to lower case,
 //    equal folded names by their raw bytes.
 std::vector<std::string> ListBmFiles(const std::string& directory);
+
+// Whether a comes before b in the order of ListBmFiles, so that names found
+// elsewhere (in an archive) are converted in the order a listing of them
+// would give: lstrcmpi's on Windows, the folded byte order on POSIX.
+bool ListingLess(const std::string& a, const std::string& b);
+
+// Makes directory and every missing folder above it. Raises FileError with
+// the path of the folder that cannot be made, or that exists as a file.
+void CreateDirectories(const std::string& directory);

@@ -1,6 +1,10 @@
 #include "io/directory.h"
 
+#include "io/file_error.h"
+#include "io/os_error_posix.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -54,4 +58,30 @@ std::vector<std::string> ListBmFiles(const std::string& directory) {
     }
     std::sort(names.begin(), names.end(), FoldedLess);
     return names;
+}
+
+bool ListingLess(const std::string& a, const std::string& b) { return FoldedLess(a, b); }
+
+namespace {
+
+void MakeOneDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return;
+    const int error = errno;
+    struct stat status {};
+    if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+    const int reported = error == EEXIST ? ENOTDIR : error;
+    throw FileError(KindFromErrno(reported, path), reported, path);
+}
+
+}  // namespace
+
+void CreateDirectories(const std::string& directory) {
+    // Each folder from the top down; a folder above that cannot be made shows
+    // in the failure of the last one, which is the one reported.
+    for (std::size_t end = directory.find('/', 1); end != std::string::npos; end = directory.find('/', end + 1)) {
+        if (directory[end - 1] != '/') ::mkdir(directory.substr(0, end).c_str(), 0777);
+    }
+    std::string last = directory;
+    while (last.size() > 1 && last.back() == '/') last.pop_back();
+    MakeOneDirectory(last);
 }

@@ -2,6 +2,10 @@
 // so that the names, the attribute filter and the order are the system's own.
 #include "io/directory.h"
 
+#include "io/file_error.h"
+
+#include <cstdint>
+
 #include <windows.h>
 
 namespace {
@@ -57,4 +61,34 @@ std::vector<std::string> ListBmFiles(const std::string& directory) {
         names.push_back(std::move(name));
     }
     return names;
+}
+
+bool ListingLess(const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) < 0; }
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+void MakeOneDirectory(const std::string& path) {
+    if (::CreateDirectoryA(path.c_str(), nullptr)) return;
+    const DWORD code = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+    const DWORD reported = code == ERROR_ALREADY_EXISTS ? ERROR_PATH_NOT_FOUND : code;
+    throw FileError(KindFromOsError(reported), static_cast<std::int32_t>(reported), path);
+}
+
+}  // namespace
+
+void CreateDirectories(const std::string& directory) {
+    // Each folder from the top down. The folders above may be a drive ("C:")
+    // or a share ("\\\\server\\share"), which exist but cannot be made: only
+    // the last folder's result counts.
+    for (std::size_t end = 1; end + 1 < directory.size(); ++end) {
+        if (IsSeparator(directory[end]) && !IsSeparator(directory[end - 1]) && directory[end - 1] != ':')
+            ::CreateDirectoryA(directory.substr(0, end).c_str(), nullptr);
+    }
+    std::string last = directory;
+    while (last.size() > 1 && IsSeparator(last.back())) last.pop_back();
+    MakeOneDirectory(last);
 }

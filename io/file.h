@@ -1,6 +1,7 @@
 // The file layer: one small interface over the operating system's files, with
 // a POSIX and a Win32 implementation. Files are opened exclusively where the
-// system supports it, read or written front to back, and never seek.
+// system supports it and read or written front to back. Only archives move the
+// position (SeekTo): their catalogue says where each entry's bytes lie.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,25 @@ public:
     // a buffer that a header claims but the file cannot fill.
     static constexpr std::uint64_t unknownSize = UINT64_MAX;
     virtual std::uint64_t RemainingBytes() const { return unknownSize; }
+
+    // Moves the position to offset bytes from the start; what is read or
+    // written next begins there. A failure raises FileError without a name;
+    // a file that cannot move (a pipe) raises badSeek.
+    virtual void SeekTo(std::uint64_t offset);
+
+    // Whether the file is a character or block device (a terminal, /dev/zero,
+    // a disk, NUL), whose bytes may never end. Reading one is not refused
+    // here; callers that must finish decide.
+    virtual bool IsDevice() const { return false; }
+
+    // Waits up to milliseconds (-1: without end) for the next Read of a pipe
+    // or FIFO to have something to return: bytes, or the end because the
+    // writer has gone. Returns false when the time ran out. Files whose reads
+    // never wait, and platforms that cannot tell, return true at once.
+    virtual bool WaitForBytes(int milliseconds) {
+        (void)milliseconds;
+        return true;
+    }
 };
 
 // Opens an existing file for reading only, not shared. Raises FileError with
@@ -40,6 +60,24 @@ std::unique_ptr<File> OpenForReading(const std::string& path);
 // Creates the file, or truncates an existing one to length 0, for writing
 // only, not shared. Raises FileError with the path exactly as passed.
 std::unique_ptr<File> OpenForWriting(const std::string& path);
+
+// Creates a new file for writing beside targetPath (in its folder, under a
+// name of its own that no other file has) and sets temporaryPath to its
+// path. Raises FileError with targetPath when no such file can be made.
+std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath);
+
+// Puts the file at source in the place of target, replacing a file of that
+// name in one step. Raises FileError with target's path when it cannot.
+void RenameOver(const std::string& source, const std::string& target);
+
+// Removes the file at path if it can; a failure is not an error.
+void RemoveFile(const std::string& path);
+
+// Whether path names an existing file that is not a directory (links followed).
+bool IsRegularFile(const std::string& path);
+
+// Whether c separates the parts of a path: '/' everywhere, '\\' too on Windows.
+bool IsPathSeparator(char c);
 
 // The absolute form of path: relative paths are taken from the current
 // directory. As on Windows, "." segments and doubled separators go; ".."

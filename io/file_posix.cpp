@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -28,11 +31,23 @@ public:
 
     std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
         for (;;) {
+            // A stream is open without blocking (see Open): wait for its bytes here.
+            if (m_stream) WaitForBytes(-1);
             const ssize_t got = ::read(m_descriptor, buffer, size);
             if (got >= 0) {
                 m_bytesRead += static_cast<std::uint64_t>(got);
                 return static_cast<std::size_t>(got);
             }
+            if (errno != EINTR && !(m_stream && errno == EAGAIN)) Raise(errno, std::string());
+        }
+    }
+
+    bool WaitForBytes(int milliseconds) override {
+        if (!m_stream || m_descriptor < 0) return true;
+        pollfd waiting{m_descriptor, POLLIN, 0};
+        for (;;) {
+            const int ready = ::poll(&waiting, 1, milliseconds);
+            if (ready >= 0) return ready > 0;  // bytes, the writer gone, or an error the read will raise
             if (errno != EINTR) Raise(errno, std::string());
         }
     }
@@ -63,6 +78,16 @@ public:
 
     void SetSize(std::uint64_t size) { m_size = size; }
 
+    void SeekTo(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) Raise(EINVAL, std::string());
+        if (::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) Raise(errno, std::string());
+        m_bytesRead = offset;  // RemainingBytes counts from the new position
+    }
+
+    bool IsDevice() const override { return m_device; }
+    void SetDevice() { m_device = true; }
+    void SetStream() { m_stream = true; }
+
 private:
     [[noreturn]] static void Raise(int error, const std::string& fileName) {
         throw FileError(KindFromErrno(error, fileName), error, fileName);
@@ -72,6 +97,8 @@ private:
     std::string m_absolutePath;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_size = unknownSize;
+    bool m_device = false;
+    bool m_stream = false;
 };
 
 [[noreturn]] void RaiseOpenError(int error, const std::string& path) {
@@ -79,9 +106,12 @@ private:
 }
 
 std::unique_ptr<File> Open(const std::string& path, int flags) {
+    // Without O_NONBLOCK, opening a FIFO waits until something opens it for
+    // writing, and nothing could bound that wait.
+    const bool reading = (flags & O_ACCMODE) == O_RDONLY;
     int descriptor;
     do {
-        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) RaiseOpenError(errno, path);
     auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
@@ -91,11 +121,18 @@ std::unique_ptr<File> Open(const std::string& path, int flags) {
     // look tells a reader's size. A size of 0 tells nothing: files under /proc
     // and /sys show it and still hold bytes.
     struct stat status {};
-    if ((flags & O_ACCMODE) == O_RDONLY && ::fstat(descriptor, &status) == 0) {
-        if (S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
-        if (S_ISREG(status.st_mode) && status.st_size > 0)
-            file->SetSize(static_cast<std::uint64_t>(status.st_size));
-    }
+    if (!reading) return file;
+    const bool known = ::fstat(descriptor, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) RaiseOpenError(EISDIR, path);
+    if (known && S_ISREG(status.st_mode) && status.st_size > 0)
+        file->SetSize(static_cast<std::uint64_t>(status.st_size));
+    if (known && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) file->SetDevice();
+    // Pipes, FIFOs and sockets stay non-blocking and are waited for with
+    // poll before each read; everything else reads as it always did.
+    if (known && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)))
+        file->SetStream();
+    else
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
 
@@ -105,6 +142,37 @@ std::unique_ptr<File> OpenForReading(const std::string& path) { return Open(path
 
 std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // The process id and a counter make a name of our own; O_EXCL makes sure
+    // that no file of that name, not even a link, is taken over.
+    const std::string stem = targetPath + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        int descriptor;
+        do {
+            descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor >= 0) {
+            temporaryPath = candidate;
+            return std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
+        }
+        if (errno != EEXIST || attempt >= 100) RaiseOpenError(errno, targetPath);
+    }
+}
+
+void RenameOver(const std::string& source, const std::string& target) {
+    if (::rename(source.c_str(), target.c_str()) != 0) RaiseOpenError(errno, target);
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 namespace {

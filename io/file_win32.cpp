@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +63,19 @@ public:
         return total > m_bytesRead ? total - m_bytesRead : 0;
     }
 
+    void SeekTo(std::uint64_t offset) override {
+        LARGE_INTEGER position{};
+        position.QuadPart = static_cast<LONGLONG>(offset);
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
+            !::SetFilePointerEx(m_handle, position, nullptr, FILE_BEGIN))
+            RaiseLastError(std::string());
+        m_bytesRead = offset;  // RemainingBytes counts from the new position
+    }
+
+    bool IsDevice() const override {
+        return m_handle != INVALID_HANDLE_VALUE && ::GetFileType(m_handle) == FILE_TYPE_CHAR;
+    }
+
 private:
     // One call moves at most 1 GiB; callers see a shorter count and go on.
     static DWORD ClampToDword(std::size_t size) {
@@ -88,6 +103,37 @@ std::unique_ptr<File> OpenForReading(const std::string& path) {
 
 std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, GENERIC_WRITE, CREATE_ALWAYS);
+}
+
+std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // The process id and a counter make a name of our own; CREATE_NEW makes
+    // sure that no existing file of that name is taken over.
+    const std::string stem = targetPath + "." + std::to_string(::GetCurrentProcessId()) + ".";
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        const HANDLE handle =
+            ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            temporaryPath = candidate;
+            return std::make_unique<Win32File>(handle, MakeAbsolutePath(candidate));
+        }
+        const DWORD code = ::GetLastError();
+        if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            throw FileError(KindFromOsError(code), static_cast<std::int32_t>(code), targetPath);
+    }
+}
+
+void RenameOver(const std::string& source, const std::string& target) {
+    if (!::MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError(target);
+}
+
+void RemoveFile(const std::string& path) { ::DeleteFileA(path.c_str()); }
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsRegularFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string MakeAbsolutePath(const std::string& path) {

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"ValueAfterEquals", {"--mipmaps=2"}, Shifted, 2, 2},
                       OptionCase{"ValueJoinedToLetter", {"-m2"}, Shifted, 2, 2},
                       OptionCase{"LastOneCounts", {"-m", "4", "--mipmaps", "2"}, Shifted, 2, 2},
-                      OptionCase{"AbbreviatedNames", {"--mip", "2", "--no-c"}, nullptr, 2, 2},
+                      OptionCase{"AbbreviatedNames", {"--mipm", "2", "--no-c"}, nullptr, 2, 2},
                       OptionCase{"WeightWithExponent", {"-w", "0e3"}, GreenOnly, 1, 1},
                       OptionCase{"NegativeWeightValue", {"--weight", "-0.0"}, GreenOnly, 1, 1}),
     [](const ::testing::TestParamInfo<OptionCase>& test) { return std::string(test.param.name); });

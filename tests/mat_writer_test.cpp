@@ -2,6 +2,7 @@
 // byte for byte with files put together here from the format's rules, and
 // the nearest-neighbour choice of source pixels for the worked sizes.
 #include "formats/bm_image.h"
+#include "formats/mat_texture_extras.h"
 #include "io/file_error.h"
 #include "tests/test_support.h"
 
@@ -375,6 +376,44 @@ TEST_F(MatWriter, MissingDirectoryIsABadPath) {
     EXPECT_NE(error.osError, -1);
     EXPECT_EQ(error.MessageText(), path + " contains an invalid path.");
     EXPECT_FALSE(FileExists(path));
+}
+
+}  // namespace
+
+namespace {
+
+// Extras: the solid colour lands at offset 4 of each record; given levels
+// take the place of the point-sampled ones, level 0 stays the picture, and
+// levels beyond those given are point-sampled as without extras.
+TEST_F(MatWriter, ExtrasGiveSolidColoursAndReducedLevels) {
+    const auto image = MakeImage({{4, 4, Mixed}, {2, 2, ColumnIndex}, {8, 2, RowIndex}});
+    MatTextureExtras first;
+    first.solidColour = 77;
+    first.reducedLevels = {{1, 2, 3, 4}};  // level 1 only: level 2 is point-sampled
+    MatTextureExtras second;
+    second.solidColour = 255;
+    image->WriteMat(m_path, 3, {first, second});  // the third texture gets no entry
+    const Bytes file = ReadFileBytes(m_path);
+
+    std::vector<MatTextureBytes> textures;
+    Bytes levels = ExpectedLevels({4, 4, Mixed}, 1);
+    for (const std::uint8_t b : {1, 2, 3, 4}) levels.push_back(b);
+    const Bytes pointLevels = ExpectedLevels({4, 4, Mixed}, 3);
+    levels.push_back(pointLevels.back());  // level 2, 1 x 1
+    textures.push_back({4, 4, 3, levels});
+    textures.push_back({2, 2, 3, ExpectedLevels({2, 2, ColumnIndex}, 3)});
+    textures.push_back({8, 2, 3, ExpectedLevels({8, 2, RowIndex}, 3)});
+    Bytes expected = MatFileBytes(textures);
+    for (const auto& [record, colour] : {std::pair<int, std::int32_t>{0, 77}, {1, 255}, {2, 0}}) {
+        const std::size_t at = 76 + 40 * static_cast<std::size_t>(record) + 4;
+        for (int i = 0; i < 4; ++i) expected[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(colour >> (8 * i));
+    }
+    EXPECT_EQ(file, expected);
+    EXPECT_EQ(Int32At(file, 76 + 4), 77);
+
+    // One level only: given levels have no place, and the file is the plain one.
+    image->WriteMat(m_path, 1, {MatTextureExtras{0, {{9, 9, 9, 9}}}});
+    EXPECT_EQ(ReadFileBytes(m_path), ExpectedMat({{4, 4, Mixed}, {2, 2, ColumnIndex}, {8, 2, RowIndex}}, 1));
 }
 
 }  // namespace

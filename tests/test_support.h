@@ -90,6 +90,8 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& path);  // empty when missing
 bool FileExists(const std::string& path);
 void MakeDirectory(const std::string& path);
+// The names in directory (not "." and ".."), sorted by their bytes.
+std::vector<std::string> DirectoryEntries(const std::string& directory);
 
 // Restores the process's current directory when it goes.
 class CurrentDirectoryGuard {

@@ -5,6 +5,7 @@
 #include "tests/cli_program.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
+#include "tests/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@
 #include <stb/stb_image.h>
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 // A decoded PNG: size and pixels, rows from the top.
 struct Png {
@@ -50,63 +43,6 @@ Png DecodePng(const std::string& path) {
     stbi_image_free(data);
     return png;
 }
-
-// A six-bit component to eight bits, rounded to the nearest (no exact halves occur).
-int Expand(int v) { return (255 * v + 31) / 63; }
-
-// Dark Forces palette: colour i is (i mod 64, (3 i) mod 64, 63 - i mod 64),
-// so neighbouring indices differ in every component.
-Bytes Pal() {
-    ByteBuilder pal;
-    for (int i = 0; i < 256; ++i)
-        pal.U8(static_cast<std::uint8_t>(i % 64)).U8(static_cast<std::uint8_t>(3 * i % 64)).U8(static_cast<std::uint8_t>(63 - i % 64));
-    return pal.Build();
-}
-Rgb PalColour(int i) { return {Expand(i % 64), Expand(3 * i % 64), Expand(63 - i % 64)}; }
-
-// Jedi Knight colormap without transparency table: entry j is the Dark Forces
-// colour j in eight bits, except for the last two, (30, 40, 0) and white.
-Rgb CmpColour(int j) {
-    if (j == 254) return {255, 255, 255};
-    if (j == 255) return {30, 40, 0};
-    return PalColour(j);
-}
-Bytes Cmp() {
-    ByteBuilder cmp;
-    cmp.Text("CMP ").I32(30).I32(0).Repeat(52, 0);
-    for (int j = 0; j < 256; ++j) {
-        const Rgb c = CmpColour(j);
-        cmp.U8(static_cast<std::uint8_t>(c.r)).U8(static_cast<std::uint8_t>(c.g)).U8(static_cast<std::uint8_t>(c.b));
-    }
-    return cmp.Repeat(64 * 256, 0).Build();
-}
-
-// A single BM: 32-byte header, then the pixels column by column from the
-// left, each column from the bottom row up.
-Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& columns) {
-    ByteBuilder bm;
-    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(0).U8(0).U16(0);
-    return bm.U32(static_cast<std::uint32_t>(columns.size())).Repeat(12, 0).Append(columns).Build();
-}
-
-// A multiple BM of pictures of the given sizes and stored bytes.
-struct Frame {
-    std::int16_t width, height;
-    Bytes columns;
-};
-Bytes MultipleBm(const std::vector<Frame>& frames) {
-    ByteBuilder bm;
-    const auto count = static_cast<std::int16_t>(frames.size());
-    bm.Text("BM ").U8(0x1E).I16(1).I16(5).I16(0).I16(count).U8(0).U8(0).U16(0).U32(0).Repeat(12, 0);
-    bm.U8(0).U8(0);
-    for (std::size_t i = 0; i < frames.size(); ++i) bm.U32(0);
-    for (const Frame& frame : frames) {
-        bm.I16(frame.width).I16(frame.height).I16(0).I16(0).U32(static_cast<std::uint32_t>(frame.columns.size()));
-        bm.U8(0).Repeat(3, 0).Repeat(3, 0).Repeat(5, 0).U8(0).Repeat(3, 0).Append(frame.columns);
-    }
-    return bm.Build();
-}
-
 
 // 3 x 2, stored columns (bottom, top): (1, 2), (3, 4), (5, 6). Upright, the
 // top row is 2 4 6 and the bottom row 1 3 5: turned or mirrored, it differs.
@@ -265,7 +201,8 @@ TEST_F(SheetTest, ListsEveryPictureWorstFirstWithItsColourError) {
     EXPECT_EQ(result.standardError, "");
     const std::string sheet = work / "sheet.png";
     EXPECT_EQ(result.standardOutput,
-              "      -  LONE.BM: no MAT" + newline + diff + "  DIFF.BM" + newline + "    0.0  SAME.BM" + newline +
+              "      -  x2     LONE.BM: no MAT" + newline + diff + "  x2     DIFF.BM" + newline +
+                  "    0.0  x1     SAME.BM" + newline +
                   "Wrote " + sheet + " (299 x 37, 3 pictures, worst colour match first)" + newline);
     const Png png = DecodePng(sheet);
     EXPECT_EQ(png.width, SheetWidth(3, 4));
@@ -280,16 +217,25 @@ TEST_F(SheetTest, TilesFollowTheLayout) {
     const Png png = DecodePng(sheet);
     ASSERT_EQ(png.width, SheetWidth(2, 4));
     ASSERT_EQ(png.height, SheetHeight(2, 2));
-    // Boxes are 4 x 2; a tile is 89 wide and 21 high, 8 apart, 8 from the edge.
-    // Tile 0 (LONE): its picture, then an empty box where the MAT would be.
-    EXPECT_EQ(png.At(8, 8), PalColour(7));
-    EXPECT_EQ(png.At(9, 8), (Rgb{64, 64, 64}));
+    // Boxes are 4 x 2 (SAME's size); a tile is 89 wide and 21 high, 8 apart,
+    // 8 from the edge. Smaller pictures are enlarged by the largest whole
+    // factor that keeps them in the box, each pixel a square.
+    // Tile 0 (LONE, 1 x 1, shown 2 x 2): then an empty box where the MAT would be.
+    for (const auto& [x, y] : {std::pair{8, 8}, std::pair{9, 8}, std::pair{8, 9}, std::pair{9, 9}})
+        EXPECT_EQ(png.At(x, y), PalColour(7)) << x << ", " << y;
+    EXPECT_EQ(png.At(10, 8), (Rgb{64, 64, 64}));
     EXPECT_EQ(png.At(16, 8), (Rgb{64, 64, 64}));
-    // Tile 1 (DIFF) at x = 105: before, then after from x = 105 + 4 + 4.
-    EXPECT_EQ(png.At(105, 8), PalColour(0));
-    EXPECT_EQ(png.At(106, 8), PalColour(21));
-    EXPECT_EQ(png.At(113, 8), (Rgb{30, 40, 0}));
-    EXPECT_EQ(png.At(114, 8), (Rgb{255, 255, 255}));
+    // Tile 1 (DIFF, 2 x 1, shown 4 x 2) at x = 105: before, then after from x = 105 + 4 + 4.
+    for (int y = 8; y < 10; ++y) {
+        EXPECT_EQ(png.At(105, y), PalColour(0));
+        EXPECT_EQ(png.At(106, y), PalColour(0));
+        EXPECT_EQ(png.At(107, y), PalColour(21));
+        EXPECT_EQ(png.At(108, y), PalColour(21));
+        EXPECT_EQ(png.At(113, y), (Rgb{30, 40, 0}));
+        EXPECT_EQ(png.At(114, y), (Rgb{30, 40, 0}));
+        EXPECT_EQ(png.At(115, y), (Rgb{255, 255, 255}));
+        EXPECT_EQ(png.At(116, y), (Rgb{255, 255, 255}));
+    }
     // Tile 2 (SAME) in the second row, at y = 8 + 21 + 8: upright on both sides.
     for (int x = 0; x < 4; ++x) {
         const int top[4] = {5, 20, 40, 60}, bottom[4] = {0, 10, 30, 50};
@@ -312,12 +258,12 @@ TEST_F(SheetTest, FindingsAndFailures) {
         std::string line;
     };
     const Case cases[] = {
-        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), MatFileBytes({{2, 1, 1, {1, 2}}}), "BIG.BM: size differs"},
-        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), MatFileBytes({{1, 1, 0, {}}}), "FLAT.BM: no level 0"},
+        {"size differs", "BIG.BM", SingleBm(2, 2, {1, 2, 3, 4}), MatFileBytes({{2, 1, 1, {1, 2}}}), "x1     BIG.BM: size differs"},
+        {"no level 0", "FLAT.BM", SingleBm(1, 1, {1}), MatFileBytes({{1, 1, 0, {}}}), "x1     FLAT.BM: no level 0"},
         {"too few textures", "TWO.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}), MatFileBytes({{1, 1, 1, {1}}}),
-         "TWO.BM:1: no texture 1"},
-        {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "BAD.BM: MAT unreadable"},
-        {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "CUT.BM: BM unreadable"},
+         "x1     TWO.BM:1: no texture 1"},
+        {"damaged MAT", "BAD.BM", SingleBm(1, 1, {1}), Bytes{'M', 'A', 'T', ' ', 51}, "x1     BAD.BM: MAT unreadable"},
+        {"damaged BM", "CUT.BM", SingleBm(2, 2, {1}), {}, "-      CUT.BM: BM unreadable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,8 +288,8 @@ TEST_F(SheetTest, FindingsAndFailures) {
     WriteFileBytes(mixed / "C.BM", SingleBm(1, 1, {3}));
     const ProcessResult ordered = Run(Command("sheet", {mixed.Path()}));
     EXPECT_EQ(ordered.exitCode, 0) << ordered.standardError;
-    EXPECT_EQ(ordered.standardOutput.rfind("      -  C.BM: no MAT" + newline + "    0.0  B.BM" + newline +
-                                               "      -  A.BM: empty picture" + newline, 0),
+    EXPECT_EQ(ordered.standardOutput.rfind("      -  x1     C.BM: no MAT" + newline + "    0.0  x1     B.BM" + newline +
+                                               "      -  -      A.BM: empty picture" + newline, 0),
               0u)
         << ordered.standardOutput;
 
@@ -378,27 +324,33 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
     wrappingPal[5] = 64;
     const Case cases[] = {
         {"single BM", "wall.bm", SingleBm(3, 2, asymmetricColumns),
-         {"size: 38 bytes", "kind: BM (by its signature)", "layout: single", "width: 3", "height: 2", "dataSize: 6",
-          "pictures: 1"}},
+         {"size: 38 bytes", "kind: BM (by its signature)", "layout: single", "width: 3", "height: 2",
+          "transparency: 0 (0x00, not a value the game uses)", "log2 height: 0 (2^0 = 1, not the height)",
+          "compressed: 0 (not compressed)", "data size: 6 (unused when not compressed)",
+          "pixels: 6 (bytes from offset 32)", "pictures: 1", "bytes after the last picture: 0"}},
         {"multiple BM", "switch.bm", MultipleBm({{3, 2, asymmetricColumns}, {1, 2, {40, 41}}}),
-         {"layout: multiple (width 1, height not 1)", "auxY (pictures): 2", "pictures: 2", "picture 0 width: 3",
-          "picture 1 height: 2", "picture 1 dataSize: 2"}},
+         {"layout: multiple (width 1, height not 1)", "picture count: 2", "pictures: 2", "picture 0 width: 3",
+          "picture offsets: 0 0", "picture 1 height: 2", "picture 1 log2 height: 0 (2^0 = 1, not the height)",
+          "picture 1 data size: 2 (bytes of pixels)"}},
         {"BM known by its extension", "plain.BM", unsigned_,
          {"kind: BM (by its extension)"}},
         {"MAT", "wall.mat", MatFileBytes({{3, 2, 3, {2, 4, 6, 1, 3, 255, 254}}}),
-         {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "records: 1", "bitsPerPixel: 8", "record 0 type: 8",
-          "record 0 floats: 1 1 1 1", "record 0 field32: 0xBFF78482", "record 0 index: 0", "texture 0 width: 3",
-          "texture 0 mipmaps: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
-        {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "records: 0"}},
+         {"magic: 4D 41 54 20 \"MAT \"", "version: 50", "material type: 2 (textures)", "record count: 1",
+          "bits per pixel: 8", "record 0 type: 8 (texture)", "record 0 floats: 1 1 1 1",
+          "record 0 constant: 0xBFF78482 (as in every texture record)", "record 0 texture index: 0",
+          "texture 0 width: 3", "texture 0 mipmap levels: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
+        {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "record count: 0"}},
         {"PAL", "game.pal", wrappingPal,
          {"size: 768 bytes", "kind: PAL (by its extension)", "largest component: 64",
           "components above 63 (they wrap when scaled): 1", "bytes after the palette: 0"}},
         {"CMP", "ui.cmp", Cmp(),
-         {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0", "transparency table: absent",
+         {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0 (no transparency table)",
+          "transparency table: absent",
           "bytes after the colormap: 0"}},
         {"CMP with a transparency table", "glass.cmp",
          ByteBuilder().Text("CMP ").I32(30).I32(-1).Repeat(52 + 768 + 16384 + 65536 + 3, 0).Build(),
-         {"transparency: -1", "transparency table: present, 256 x 256", "bytes after the colormap: 3"}},
+         {"transparency: -1 (a transparency table follows the light levels)",
+          "transparency table: present, 256 x 256", "bytes after the colormap: 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -462,6 +414,157 @@ TEST_F(ViewCommands, InfoReportsDamagedFilesAndGoesOn) {
     EXPECT_TRUE(Contains(result.standardOutput, "file: " + work / "good.bm" + newline + "size: 38 bytes" + newline +
                                                     "kind: BM (by its signature)" + newline))
         << result.standardOutput;
+}
+
+// --- Names, numbers and the file at fault ---------------------------------------
+
+// Nothing is written when two outputs would share a name or one would
+// replace an input or a directory; everything before stays as it was.
+TEST_F(ViewCommands, OutputsThatCollideWriteNothing) {
+    const std::string a = work / "a", b = work / "b", out = work / "out";
+    for (const std::string& directory : {a, b, out}) MakeDirectory(directory);
+    const std::string first = a + pathSeparator + "WALL.BM", second = b + pathSeparator + "WALL.BM";
+    WriteFileBytes(first, SingleBm(3, 2, asymmetricColumns));
+    WriteFileBytes(second, SingleBm(1, 1, {9}));
+    const std::string collided = out + pathSeparator + "WALL.BM.png";
+
+    const ProcessResult twice = Run(Command("png", {"--output", out, first, second}));
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_EQ(twice.standardError, "vorlix-cli: " + first + " and " + second + " would both be written to " +
+                                       collided + "; nothing was written" + newline);
+    EXPECT_FALSE(FileExists(collided));
+
+    // A multiple BM S writes S.0.png, the name a single BM called S.0 writes too.
+    WriteFileBytes(work / "S", MultipleBm({{1, 1, {1}}, {1, 1, {2}}}));
+    WriteFileBytes(work / "S.0", SingleBm(1, 1, {3}));
+    const ProcessResult shared = Run(Command("png", {work / "S", work / "S.0"}));
+    EXPECT_EQ(shared.exitCode, 1);
+    EXPECT_TRUE(Contains(shared.standardError, "picture 0 of " + work / "S" + " and " + work / "S.0" +
+                                                   " would both be written to " + work / "S.0.png"))
+        << shared.standardError;
+    EXPECT_FALSE(FileExists(work / "S.0.png"));
+    EXPECT_FALSE(FileExists(work / "S.1.png"));
+
+    // An output that is a directory.
+    MakeDirectory(work / "D.BM.png");
+    WriteFileBytes(work / "D.BM", SingleBm(1, 1, {3}));
+    const ProcessResult directory = Run(Command("png", {work / "D.BM"}));
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_EQ(directory.standardError, "vorlix-cli: " + work / "D.BM" + " would be written to " + work / "D.BM.png" +
+                                           ", which is a directory; nothing was written" + newline);
+
+    // The sheet over one of its inputs, and over a directory.
+    WriteFileBytes(work / "Door.BM", SingleBm(1, 1, {4}));
+    const Bytes door = ReadFileBytes(work / "Door.BM");
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    const ProcessResult overInput = Run(Command("sheet", {"--output", work / "Door.BM", folder}));
+    EXPECT_EQ(overInput.exitCode, 1);
+    EXPECT_TRUE(Contains(overInput.standardError, work / "Door.BM" + ", which is one of the inputs; nothing was written"))
+        << overInput.standardError;
+    EXPECT_EQ(ReadFileBytes(work / "Door.BM"), door);
+    const ProcessResult overDirectory = Run(Command("sheet", {"--output", out, folder}));
+    EXPECT_EQ(overDirectory.exitCode, 2);
+    EXPECT_EQ(overDirectory.standardError,
+              "vorlix-cli: " + out + " is a directory; --output names the PNG file to write" + newline);
+    // No working file is left behind by any of them.
+    for (const char* name : {"Door.BM.tiles.part", "sheet.png.tiles.part", "WALL.BM.png.0.part"})
+        EXPECT_FALSE(FileExists(work / name)) << name;
+}
+
+TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
+    WriteFileBytes(work / "WALL.BM", SingleBm(3, 2, asymmetricColumns));
+    WriteFileBytes(work / "short.pal", Bytes(700, 1));
+    WriteFileBytes(work / "short.cmp", ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(100, 0).Build());
+    WriteFileBytes(work / "WALL.mat", MatFileBytes({{2, 1, 1, {1, 2}}}));
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a short palette", {"png", "-p", work / "short.pal", work / "WALL.BM"}, 1,
+         "vorlix-cli: An attempt was made to access " + work / "short.pal" + " past its end." + newline},
+        {"a short colormap", {"png", "-c", work / "short.cmp", work / "WALL.mat"}, 1,
+         "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end." + newline},
+        {"an empty colormap name", {"png", "-c", "", work / "WALL.mat"}, 2,
+         "vorlix-cli: empty file name for --colormap" + newline +
+             "Try 'vorlix-cli png --help' for more information." + newline},
+        {"an empty palette name for the sheet", {"sheet", "-p", "", work.Path()}, 2,
+         "vorlix-cli: empty file name for --palette" + newline +
+             "Try 'vorlix-cli sheet --help' for more information." + newline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.standardError, c.message);
+        EXPECT_FALSE(FileExists(work / "WALL.BM.png"));
+    }
+}
+
+TEST_F(ViewCommands, NumbersAreDecimalOnly) {
+    WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    for (const char* accepted : {"09", "010", "+4", "1000"}) {
+        SCOPED_TRACE(accepted);
+        const ProcessResult result = Run(Command("sheet", {"--columns", accepted, folder}));
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    }
+    struct Refused {
+        const char* text;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {"0x10", "invalid number for --columns: '0x10'"}, {" 4", "invalid number for --columns: ' 4'"},
+        {"4.0", "invalid number for --columns: '4.0'"},
+        {"", "invalid number for --columns: ''"},         {"0", "--columns must be from 1 to 1000, not '0'"},
+        {"-4", "--columns must be from 1 to 1000, not '-4'"}, {"1001", "--columns must be from 1 to 1000, not '1001'"},
+        {"99999999999999999999", "invalid number for --columns: '99999999999999999999'"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.text);
+        const ProcessResult result = Run(Command("sheet", {"--columns", r.text, folder}));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.standardError,
+                  "vorlix-cli: " + r.message + newline + "Try 'vorlix-cli sheet --help' for more information." + newline);
+    }
+    const ProcessResult box = Run(Command("sheet", {"--box", "012", folder}));
+    EXPECT_EQ(box.exitCode, 0) << box.standardError;
+}
+
+TEST_F(ViewCommands, PngSaysWhyATextureIsNotDrawn) {
+    // Written with no mipmap level: 64 x 64 in its head, no pixels.
+    WriteFileBytes(work / "flat.mat", MatFileBytes({{64, 64, 0, {}}, {0, 4, 1, {}}}));
+    const ProcessResult result = Run(Command("png", {work / "flat.mat"}));
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "Skipped texture 0 of " + work / "flat.mat" + ": 64 x 64 pixels with no mipmap level stored" +
+                  newline + "Skipped texture 1 of " + work / "flat.mat" + ": 0 x 4 pixels, nothing to draw" + newline);
+}
+
+// A directory too large for one picture is shown on numbered pages: 2,400
+// one-pixel pictures in tiles of 89 x 20 are 2,336 tiles (584 rows) on the
+// first page and 64 (16 rows) on the second.
+TEST_F(ViewCommands, SheetOfManyPicturesIsSplitIntoPages) {
+    std::vector<Frame> frames(2400, Frame{1, 1, {7}});
+    WriteFileBytes(work / "MANY.BM", MultipleBm(frames));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+
+    const ProcessResult result = Run(Command("sheet", {folder}));
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_TRUE(Contains(result.standardOutput, "Wrote " + work / "sheet-1.png" + " (396 x 16360, pictures 1 to 2336)" +
+                                                    newline + "Wrote " + work / "sheet-2.png" +
+                                                    " (396 x 456, pictures 2337 to 2400)" + newline))
+        << result.standardOutput.substr(result.standardOutput.size() - 400);
+    EXPECT_FALSE(FileExists(work / "sheet.png"));
+    const Png second = DecodePng(work / "sheet-2.png");
+    ASSERT_EQ(second.width, 396);
+    ASSERT_EQ(second.height, 456);
+    EXPECT_EQ(second.At(8, 8), PalColour(7));  // a one-pixel picture in a one-pixel box
+    EXPECT_EQ(second.At(9, 8), (Rgb{32, 32, 32}));
+    EXPECT_EQ(second.At(13, 8), (Rgb{64, 64, 64}));  // the empty box where the MAT would be
 }
 
 // --- The command words and the conversion's command line ------------------------------------

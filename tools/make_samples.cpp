@@ -4,7 +4,9 @@
 //
 // OUTPUT_DIR (created with its parents) receives Standard.pal (a Dark Forces
 // palette), Uicolorm.cmp (a Jedi Knight colormap with a palette of its own),
-// README.txt and textures/ with a dozen BM textures. Every byte is computed
+// README.txt, textures/ with a dozen BM textures, and the same textures as
+// the game keeps them: TEXTURES.GOB (most of them compressed, two of them
+// see-through, one a multiple BM) and DARK.GOB with the palette. Every byte is computed
 // here; nothing is copied from elsewhere. Exit status 0 on success, 1 on any
 // error (reported on stderr).
 #include "tools/sample_files.h"
@@ -64,6 +66,43 @@ std::string FrameSizes(const SampleTexture& texture) {
     return text.str();
 }
 
+// How a texture is stored in TEXTURES.GOB, and whether it is marked see-through
+// there. Those with runs of colour 0 go in RLE0, which is made for them; most
+// others in RLE; a few as they are. The multiple BM is never compressed.
+struct ArchivedTexture {
+    const char* fileName;
+    BmStorage storage;
+    bool transparent;
+};
+const ArchivedTexture archivedTextures[] = {
+    {"BRICKS.BM", BmStorage::rle, false},    {"Panel.bm", BmStorage::rle, false},
+    {"gradient.BM", BmStorage::rle, false},  {"Checker.Bm", BmStorage::rle0, false},
+    {"STRIPES.bm", BmStorage::plain, false}, {"Door.BM", BmStorage::rle0, true},
+    {"Grate.bm", BmStorage::rle0, true},     {"odd_65x33.BM", BmStorage::rle, false},
+    {"dot.bm", BmStorage::plain, false},     {"Big256.BM", BmStorage::rle, false},
+    {"SWITCH.BM", BmStorage::plain, false},  {"Arrow.bm", BmStorage::rle0, false},
+};
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The textures under their upper-case names, as the game's archive holds them.
+std::vector<std::uint8_t> TexturesGob(const std::vector<SampleTexture>& textures) {
+    std::vector<GobFile> files;
+    for (SampleTexture texture : textures) {
+        for (const ArchivedTexture& archived : archivedTextures) {
+            if (texture.fileName != archived.fileName) continue;
+            texture.transparent = texture.transparent || archived.transparent;
+            files.push_back({UpperCase(texture.fileName), EncodeBm(texture, archived.storage)});
+        }
+    }
+    if (files.size() != textures.size()) throw std::logic_error("a texture without its place in TEXTURES.GOB");
+    return EncodeDarkForcesGob(files);
+}
+
 std::string ReadmeText(const std::vector<SampleTexture>& textures) {
     std::ostringstream text;
     text << "Vorlix sample set\n"
@@ -97,6 +136,17 @@ std::string ReadmeText(const std::vector<SampleTexture>& textures) {
              << (texture.multiple ? " (multiple BM)" : "") << "\n"
              << "                 " << texture.description << "\n";
     }
+    text << "\n"
+            "TEXTURES.GOB   the same textures as the game keeps them: a Dark Forces GOB,\n"
+            "               names in upper case, most pictures compressed (RLE, or RLE0\n"
+            "               for those with runs of colour 0), GRATE.BM and DOOR.BM marked\n"
+            "               see-through, SWITCH.BM the multiple BM.\n"
+            "DARK.GOB       a Dark Forces GOB holding Standard.pal as SECBASE.PAL.\n"
+            "\n"
+            "Convert the archive into a GOB that Jedi Knight loads with, for example:\n"
+            "\n"
+            "  vorlix-cli -p DARK.GOB/SECBASE.PAL -c Uicolorm.cmp -m 4 --transparency \\\n"
+            "             --output jk/TEXTURES.GOB TEXTURES.GOB\n";
     return text.str();
 }
 
@@ -119,6 +169,8 @@ int Run(const fs::path& outputDirectory) {
     for (const SampleTexture& texture : textures) {
         WriteFile(textureDirectory / texture.fileName, EncodeBm(texture));
     }
+    WriteFile(outputDirectory / "TEXTURES.GOB", TexturesGob(textures));
+    WriteFile(outputDirectory / "DARK.GOB", EncodeDarkForcesGob({{"SECBASE.PAL", EncodePalette(darkForces)}}));
     const std::string readme = ReadmeText(textures);
     WriteFile(outputDirectory / "README.txt", std::vector<std::uint8_t>(readme.begin(), readme.end()));
 

@@ -117,7 +117,89 @@ std::vector<std::uint8_t> EncodeMultipleBm(const SampleTexture& texture) {
     return out.Contents();
 }
 
+// One column, bottom row first, in the control bytes of RLE or RLE0. RLE:
+// 0x80 + n then a byte is n copies of it, for runs of three or more; RLE0:
+// 0x80 + n is n pixels of colour 0. Otherwise n (below 0x80) literal bytes.
+void CompressColumn(ByteWriter& out, const std::vector<std::uint8_t>& column, BmStorage storage) {
+    const std::size_t size = column.size();
+    const auto runAt = [&](std::size_t i) {
+        std::size_t n = 1;
+        while (i + n < size && column[i + n] == column[i] && n < 127) ++n;
+        return n;
+    };
+    const auto startsRun = [&](std::size_t i) {
+        return storage == BmStorage::rle ? runAt(i) >= 3 : column[i] == 0;
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        if (startsRun(i)) {
+            const std::size_t n = runAt(i);
+            out.U8(static_cast<std::uint8_t>(0x80 + n));
+            if (storage == BmStorage::rle) out.U8(column[i]);
+            i += n;
+            continue;
+        }
+        std::size_t n = 0;
+        while (i + n < size && n < 127 && !startsRun(i + n)) ++n;
+        out.U8(static_cast<std::uint8_t>(n));
+        for (std::size_t k = 0; k < n; ++k) out.U8(column[i + k]);
+        i += n;
+    }
+}
+
+std::vector<std::uint8_t> EncodeCompressedBm(const Picture& picture, bool transparent, BmStorage storage) {
+    ByteWriter data;
+    std::vector<std::uint32_t> offsets;
+    for (int x = 0; x < picture.Width(); ++x) {
+        std::vector<std::uint8_t> column;
+        for (int y = picture.Height() - 1; y >= 0; --y) column.push_back(picture.At(x, y));
+        offsets.push_back(static_cast<std::uint32_t>(data.Size()));
+        CompressColumn(data, column, storage);
+    }
+    ByteWriter out;
+    WriteMagic(out);
+    out.I16(Dimension(picture.Width()));
+    out.I16(Dimension(picture.Height()));
+    out.I16(Dimension(picture.Width()));
+    out.I16(Dimension(picture.Height()));
+    out.U8(transparent ? bmTransparent : bmOpaque);
+    out.U8(LogHeight(picture.Height()));
+    out.U16(storage == BmStorage::rle ? 1 : 2);
+    out.U32(static_cast<std::uint32_t>(data.Size()));
+    out.Zeros(12);
+    out.Bytes(data.Contents());
+    for (const std::uint32_t offset : offsets) out.U32(offset);
+    return out.Contents();
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> EncodeBm(const SampleTexture& texture, BmStorage storage) {
+    if (storage == BmStorage::plain || texture.multiple) return EncodeBm(texture);
+    if (texture.frames.size() != 1) throw std::logic_error("single BM with several pictures");
+    return EncodeCompressedBm(texture.frames.front(), texture.transparent, storage);
+}
+
+std::vector<std::uint8_t> EncodeDarkForcesGob(const std::vector<GobFile>& files) {
+    std::uint32_t catalogue = 8;
+    for (const GobFile& file : files) catalogue += static_cast<std::uint32_t>(file.bytes.size());
+    ByteWriter out;
+    out.Text("GOB");
+    out.U8(0x0A);
+    out.U32(catalogue);
+    for (const GobFile& file : files) out.Bytes(file.bytes);
+    out.U32(static_cast<std::uint32_t>(files.size()));
+    std::uint32_t offset = 8;
+    for (const GobFile& file : files) {
+        if (file.name.size() > 12) throw std::logic_error("GOB name longer than 12 characters");
+        out.U32(offset);
+        out.U32(static_cast<std::uint32_t>(file.bytes.size()));
+        out.Text(file.name);
+        out.Zeros(13 - file.name.size());
+        offset += static_cast<std::uint32_t>(file.bytes.size());
+    }
+    return out.Contents();
+}
 
 std::vector<std::uint8_t> EncodePalette(const Palette& palette) {
     ByteWriter out;

@@ -1,21 +1,16 @@
 #include "view/contact_sheet.h"
 
-#include "view/bitmap_font.h"
-#include "view/picture_reduction.h"
 #include "view/text_drawing.h"
+#include "formats/bm_image.h"
+#include "formats/mat_reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace {
+using namespace sheet_layout;
 
-constexpr std::int32_t margin = 8;
-constexpr std::int32_t tileGap = 8;
-constexpr std::int32_t pairGap = 4;
-constexpr std::int32_t labelGap = 3;
-constexpr std::int32_t lineGap = 2;
-constexpr std::int32_t minimumTileWidth = 15 * bitmap_font::advance - 1;
+namespace {
 
 constexpr RgbColour sheetBackground{32, 32, 32};
 constexpr RgbColour boxBackground{64, 64, 64};
@@ -29,34 +24,76 @@ int Rank(const SheetEntry& entry) {
     return entry.problemIsEmpty ? 2 : 0;
 }
 
-RgbPicture Shown(const RgbPicture& picture, std::int32_t maxBox) {
-    return Reduced(picture, ReductionFactor(picture, maxBox));
+double Distance(const RgbColour& a, const RgbColour& b) {
+    const double dr = double(a.red) - double(b.red);
+    const double dg = double(a.green) - double(b.green);
+    const double db = double(a.blue) - double(b.blue);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+std::int32_t Shrunk(std::int32_t side, std::int32_t factor) { return (side + factor - 1) / factor; }
+
+void FillBox(RgbPicture& page, std::int64_t left, std::int64_t top, const SheetPlan& plan) {
+    for (std::int64_t y = 0; y < plan.boxHeight; ++y)
+        for (std::int64_t x = 0; x < plan.boxWidth; ++x)
+            page.Set(static_cast<std::int32_t>(left + x), static_cast<std::int32_t>(top + y), boxBackground);
+}
+
+void DrawStored(RgbPicture& page, std::int64_t left, std::int64_t top, const StoredPicture& picture,
+                const SheetPlan& plan, TileStore& store, const RgbPalette& palette) {
+    if (!picture.Present()) return;
+    const std::vector<std::uint8_t> indices = store.Get(picture);
+    const std::int64_t factor = Magnification(picture, plan);
+    for (std::int64_t y = 0; y < picture.height * factor; ++y)
+        for (std::int64_t x = 0; x < picture.width * factor; ++x)
+            page.Set(static_cast<std::int32_t>(left + x), static_cast<std::int32_t>(top + y),
+                     palette[indices[static_cast<std::size_t>((y / factor) * picture.width + x / factor)]]);
 }
 
 }  // namespace
 
-bool MeanColourDistance(const RgbPicture& a, const RgbPicture& b, double& distance) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    const std::vector<std::uint8_t>& x = a.Bytes();
-    const std::vector<std::uint8_t>& y = b.Bytes();
-    double sum = 0;
-    for (std::size_t i = 0; i < x.size(); i += 3) {
-        const double dr = double(x[i]) - double(y[i]);
-        const double dg = double(x[i + 1]) - double(y[i + 1]);
-        const double db = double(x[i + 2]) - double(y[i + 2]);
-        sum += std::sqrt(dr * dr + dg * dg + db * db);
-    }
-    distance = sum / (double(x.size()) / 3.0);
-    return true;
+std::int32_t ReductionFactor(std::int32_t width, std::int32_t height, std::int32_t maxBox) {
+    const std::int32_t side = std::max(width, height);
+    return side <= maxBox ? 1 : (side + maxBox - 1) / maxBox;
 }
 
-void MeasureEntry(SheetEntry& entry) {
-    if (!entry.problem.empty()) return;
-    if (!entry.hasBefore || !entry.hasAfter) {
-        entry.problem = "nothing to compare";
-        return;
-    }
-    if (!MeanColourDistance(entry.before, entry.after, entry.error)) entry.problem = "size differs";
+std::vector<std::uint8_t> ShownCell(const CImageCell& cell, std::int32_t factor, std::int32_t& width,
+                                    std::int32_t& height) {
+    const std::int32_t h = cell.m_nHeight;
+    width = Shrunk(cell.m_nWidth, factor);
+    height = Shrunk(h, factor);
+    std::vector<std::uint8_t> shown;
+    shown.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            shown.push_back(cell.m_pPixels[static_cast<std::size_t>(h) * (x * factor + 1) - y * factor - 1]);
+    return shown;
+}
+
+std::vector<std::uint8_t> ShownLevel(const MatLevel& level, std::int32_t factor, std::int32_t& width,
+                                     std::int32_t& height) {
+    width = Shrunk(level.m_nWidth, factor);
+    height = Shrunk(level.m_nHeight, factor);
+    std::vector<std::uint8_t> shown;
+    shown.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            shown.push_back(level.m_pixels[static_cast<std::size_t>(y) * factor * level.m_nWidth +
+                                           static_cast<std::size_t>(x) * factor]);
+    return shown;
+}
+
+bool MeanColourDistance(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
+                        const RgbPalette& after, double& distance) {
+    const std::int32_t w = cell.m_nWidth, h = cell.m_nHeight;
+    if (w != level.m_nWidth || h != level.m_nHeight) return false;
+    double sum = 0;
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            sum += Distance(before[cell.m_pPixels[static_cast<std::size_t>(h) * (x + 1) - y - 1]],
+                            after[level.m_pixels[static_cast<std::size_t>(y) * w + x]]);
+    distance = sum / (double(w) * double(h));
+    return true;
 }
 
 void SortForSheet(std::vector<SheetEntry>& entries) {
@@ -66,60 +103,50 @@ void SortForSheet(std::vector<SheetEntry>& entries) {
     });
 }
 
-std::int32_t ReductionFactor(const RgbPicture& picture, std::int32_t maxBox) {
-    const std::int32_t side = std::max(picture.Width(), picture.Height());
-    return side <= maxBox ? 1 : (side + maxBox - 1) / maxBox;
+std::int32_t Magnification(const StoredPicture& picture, const SheetPlan& plan) {
+    if (!picture.Present()) return 1;
+    const std::int64_t factor = std::min(plan.boxWidth / picture.width, plan.boxHeight / picture.height);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(factor, 1));
 }
 
-SheetLayout LayOutSheet(const std::vector<SheetEntry>& entries, std::int32_t columns, std::int32_t maxBox) {
-    SheetLayout layout;
-    layout.boxWidth = layout.boxHeight = 1;
-    for (const SheetEntry& entry : entries) {
-        for (const auto& [has, picture] : {std::make_pair(entry.hasBefore, &entry.before),
-                                           std::make_pair(entry.hasAfter, &entry.after)}) {
-            if (!has) continue;
-            const std::int32_t factor = ReductionFactor(*picture, maxBox);
-            layout.boxWidth = std::max(layout.boxWidth, (picture->Width() + factor - 1) / factor);
-            layout.boxHeight = std::max(layout.boxHeight, (picture->Height() + factor - 1) / factor);
-        }
-    }
-    const auto count = static_cast<std::int32_t>(entries.size());
-    layout.columns = std::min(columns, count);
-    layout.rows = (count + layout.columns - 1) / layout.columns;
-    layout.tileWidth = std::max(2 * layout.boxWidth + pairGap, minimumTileWidth);
-    layout.tileHeight = layout.boxHeight + labelGap + 2 * bitmap_font::glyphHeight + lineGap;
-    layout.width = 2 * margin + layout.columns * layout.tileWidth + (layout.columns - 1) * tileGap;
-    layout.height = 2 * margin + layout.rows * layout.tileHeight + (layout.rows - 1) * tileGap;
-    return layout;
+std::string ScaleText(const SheetEntry& entry, const SheetPlan& plan) {
+    const StoredPicture& shown = entry.before.Present() ? entry.before : entry.after;
+    if (!shown.Present()) return "-";
+    if (entry.reduction > 1) return "1/" + std::to_string(entry.reduction);
+    return "x" + std::to_string(Magnification(shown, plan));
 }
 
 std::string ErrorLine(const SheetEntry& entry) {
     if (!entry.problem.empty()) return entry.problem;
     char text[32];
-    std::snprintf(text, sizeof text, "error %.1f", entry.error);
+    std::snprintf(text, sizeof text, "dE %.1f max %.0f", entry.difference.mean, entry.difference.worst);
     return text;
 }
 
-RgbPicture DrawSheet(const std::vector<SheetEntry>& entries, const SheetLayout& layout, std::int32_t maxBox) {
-    RgbPicture sheet(layout.width, layout.height, sheetBackground);
-    const RgbPicture box(layout.boxWidth, layout.boxHeight, boxBackground);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SheetEntry& entry = entries[i];
-        const auto column = static_cast<std::int32_t>(i) % layout.columns;
-        const auto row = static_cast<std::int32_t>(i) / layout.columns;
-        const std::int32_t left = margin + column * (layout.tileWidth + tileGap);
-        const std::int32_t top = margin + row * (layout.tileHeight + tileGap);
-        const std::int32_t afterLeft = left + layout.boxWidth + pairGap;
-        sheet.Paste(box, left, top);
-        sheet.Paste(box, afterLeft, top);
-        if (entry.hasBefore) sheet.Paste(Shown(entry.before, maxBox), left, top);
-        if (entry.hasAfter) sheet.Paste(Shown(entry.after, maxBox), afterLeft, top);
+RgbPicture DrawPage(const std::vector<SheetEntry>& entries, const SheetPlan& plan, std::uint64_t page,
+                    TileStore& store, const RgbPalette& before, const RgbPalette& after) {
+    const PageShape shape = ShapeOfPage(plan, page);
+    RgbPicture sheet(static_cast<std::int32_t>(shape.width), static_cast<std::int32_t>(shape.height),
+                     sheetBackground);
+    for (std::uint64_t i = 0; i < shape.tileCount; ++i) {
+        const SheetEntry& entry = entries[static_cast<std::size_t>(shape.firstTile + i)];
+        const auto column = static_cast<std::int64_t>(i % static_cast<std::uint64_t>(plan.columns));
+        const auto row = static_cast<std::int64_t>(i / static_cast<std::uint64_t>(plan.columns));
+        const std::int64_t left = margin + column * (plan.tileWidth + tileGap);
+        const std::int64_t top = margin + row * (plan.tileHeight + tileGap);
+        const std::int64_t afterLeft = left + plan.boxWidth + pairGap;
+        FillBox(sheet, left, top, plan);
+        FillBox(sheet, afterLeft, top, plan);
+        DrawStored(sheet, left, top, entry.before, plan, store, before);
+        DrawStored(sheet, afterLeft, top, entry.after, plan, store, after);
 
-        const std::int32_t right = left + layout.tileWidth;
-        const std::int32_t labelTop = top + layout.boxHeight + labelGap;
-        DrawText(sheet, left, labelTop, entry.label, labelColour, right);
+        const auto x = static_cast<std::int32_t>(left);
+        const auto right = static_cast<std::int32_t>(left + plan.tileWidth);
+        const auto labelTop = static_cast<std::int32_t>(top + plan.boxHeight + labelGap);
+        DrawText(sheet, x, labelTop, entry.label, labelColour, right);
         const RgbColour colour = Rank(entry) == 1 ? errorColour : Rank(entry) == 0 ? problemColour : emptyColour;
-        DrawText(sheet, left, labelTop + bitmap_font::glyphHeight + lineGap, ErrorLine(entry), colour, right);
+        DrawText(sheet, x, labelTop + static_cast<std::int32_t>(lineHeight + lineGap), ErrorLine(entry), colour,
+                 right);
     }
     return sheet;
 }

@@ -1,9 +1,8 @@
 #include "view/file_kind.h"
 
-#include "io/file.h"
+#include "view/input_file.h"
 
 #include <cstring>
-#include <memory>
 
 const char* KindName(FileKind kind) {
     switch (kind) {
@@ -33,7 +32,7 @@ FileKind KindOfExtension(const std::string& path) {
     return FileKind::unknown;
 }
 
-FileKind KindOfSignature(const unsigned char* first, std::size_t length) {
+FileKind KindOfSignature(const std::uint8_t* first, std::size_t length) {
     if (length < 4) return FileKind::unknown;
     if (std::memcmp(first, "MAT ", 4) == 0) return FileKind::mat;
     if (std::memcmp(first, "CMP ", 4) == 0) return FileKind::cmp;
@@ -43,20 +42,11 @@ FileKind KindOfSignature(const unsigned char* first, std::size_t length) {
 
 }  // namespace
 
-FileSniff SniffFile(const std::string& path) {
+FileSniff SniffInput(InputFile& input) {
     FileSniff sniff;
-    sniff.byExtension = KindOfExtension(path);
-    const std::unique_ptr<File> file = OpenForReading(path);
-    unsigned char buffer[4096];
-    unsigned char first[4] = {};
-    std::size_t firstLength = 0;
-    for (;;) {
-        const std::size_t got = file->Read(buffer, sizeof buffer);
-        if (got == 0) break;
-        for (std::size_t i = 0; i < got && firstLength < 4; ++i) first[firstLength++] = buffer[i];
-        sniff.size += got;
-    }
-    file->Close();
-    sniff.bySignature = KindOfSignature(first, firstLength);
+    sniff.byExtension = KindOfExtension(input.Path());
+    std::size_t length = 0;
+    const std::uint8_t* first = input.Signature(length);
+    sniff.bySignature = KindOfSignature(first, length);
     return sniff;
 }

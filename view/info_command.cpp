@@ -2,7 +2,8 @@
 
 #include "cmdline/program_basics.h"
 #include "view/file_info.h"
-#include "view/options_and_errors.h"
+#include "view/command_options.h"
+#include "view/input_errors.h"
 
 #include <CLI/CLI.hpp>
 

@@ -18,7 +18,8 @@ class Palettes {
 public:
     explicit Palettes(const PaletteOptions& options) : m_options(options) {}
 
-    // Each raises FileError when its file cannot be read.
+    // Each reads its file once, the first time it is asked for, and raises
+    // the error of that file with the file's own path in it.
     const RgbPalette& DarkForces();
     const RgbPalette& JediKnight();
 

@@ -2,14 +2,17 @@
 
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
+#include "view/bm_pictures.h"
 #include "view/file_kind.h"
-#include "view/options_and_errors.h"
+#include "view/input_file.h"
+#include "view/command_options.h"
+#include "view/input_errors.h"
+#include "view/output_files.h"
 #include "view/palettes.h"
-#include "view/png_file.h"
 #include "view/texture_pictures.h"
 #include "view/view_error.h"
-#include "formats/bm_image.h"
 #include "formats/mat_reader.h"
+#include "io/buffered_reader.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,6 +33,20 @@ struct PngOptions {
     std::vector<std::string> files;
 };
 
+struct Written {
+    std::size_t output;
+    std::int32_t width, height;
+};
+
+// One command's pictures: each is written aside as soon as it is drawn, and
+// all are put in place at the end, once every name is known to be free.
+struct PngRun {
+    const PngOptions& options;
+    Palettes palettes;
+    OutputFiles outputs;
+    std::vector<Written> written;
+};
+
 // Where the PNG of picture `index` of count pictures of input goes:
 // "WALL.BM.png" for a file of one picture, "SWITCH.BM.0.png", ".1.png", ...
 // for several; beside the input, or in outputDirectory.
@@ -40,48 +57,95 @@ std::string PngPath(const std::string& input, std::size_t index, std::size_t cou
     return count == 1 ? base + ".png" : base + "." + std::to_string(index) + ".png";
 }
 
-void WritePicture(const std::string& path, const RgbPicture& picture) {
-    WritePng(path, picture);
-    std::printf("Wrote %s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+void WritePicture(PngRun& run, const std::string& input, std::size_t index, std::size_t count,
+                  const RgbPicture& picture) {
+    const std::string source = count == 1 ? input : "picture " + std::to_string(index) + " of " + input;
+    const std::size_t output = run.outputs.Plan(PngPath(input, index, count, run.options.outputDirectory), source);
+    run.outputs.Write(output, picture);
+    run.written.push_back(Written{output, picture.Width(), picture.Height()});
 }
 
-void NothingToDraw(const std::string& input, std::size_t index, std::int64_t width, std::int64_t height) {
-    std::printf("Skipped picture %zu of %s: %lld x %lld pixels, nothing to draw\n", index, input.c_str(),
-                static_cast<long long>(width), static_cast<long long>(height));
+void Skipped(const char* what, std::size_t index, const std::string& input, std::int64_t width,
+             std::int64_t height, const std::string& why) {
+    std::printf("Skipped %s %zu of %s: %lld x %lld pixels, %s\n", what, index, input.c_str(),
+                static_cast<long long>(width), static_cast<long long>(height), why.c_str());
 }
 
-void PngOfBm(const std::string& input, const PngOptions& options, Palettes& palettes) {
-    CBmImage image;
-    image.Load(input);
-    const std::size_t count = image.m_cells.size();
+// Why a picture of that size is not drawn, or empty when it is.
+std::string WhyNotDrawn(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) return "nothing to draw";
+    if (width * height > RgbPicture::maxPixels)
+        return "more than the " + std::to_string(RgbPicture::maxPixels) + " a picture may have";
+    return std::string();
+}
+
+void PngOfBm(PngRun& run, const std::string& input, BufferedReader& reader) {
+    BmPictureReader pictures(reader);
+    const auto count = static_cast<std::size_t>(pictures.Count());
     if (count == 0) std::printf("Skipped %s: it holds no pictures\n", input.c_str());
-    for (std::size_t k = 0; k < count; ++k) {
-        const CImageCell& cell = *image.m_cells[k];
-        if (!IsDrawable(cell.m_nWidth, cell.m_nHeight)) {
-            NothingToDraw(input, k, cell.m_nWidth, cell.m_nHeight);
+    for (std::size_t k = 0; pictures.More(); ++k) {
+        const std::unique_ptr<CImageCell> cell = pictures.Next(RgbPicture::maxPixels);
+        const std::string why = WhyNotDrawn(cell->m_nWidth, cell->m_nHeight);
+        if (!why.empty()) {
+            Skipped("picture", k, input, cell->m_nWidth, cell->m_nHeight, why);
             continue;
         }
-        WritePicture(PngPath(input, k, count, options.outputDirectory), PictureOfCell(cell, palettes.DarkForces()));
+        WritePicture(run, input, k, count, PictureOfCell(*cell, run.palettes.DarkForces()));
     }
 }
 
-void PngOfMat(const std::string& input, const PngOptions& options, Palettes& palettes) {
+void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
     CMatFile mat;
-    LoadMat(input, mat);
+    ReadMat(reader, input, mat);
     const std::size_t count = mat.m_textures.size();
     if (count == 0) std::printf("Skipped %s: it holds no textures\n", input.c_str());
     for (std::size_t k = 0; k < count; ++k) {
         const MatTexture& texture = mat.m_textures[k];
-        if (texture.m_levels.empty()) {
-            NothingToDraw(input, k, texture.m_nMipmapCount > 0 ? texture.m_nWidth : 0,
-                          texture.m_nMipmapCount > 0 ? texture.m_nHeight : 0);
+        if (texture.m_nMipmapCount <= 0) {
+            std::printf("Skipped texture %zu of %s: %d x %d pixels with no mipmap level stored\n", k, input.c_str(),
+                        texture.m_nWidth, texture.m_nHeight);
             continue;
         }
-        const RgbPalette& palette = palettes.JediKnight();
-        WritePicture(PngPath(input, k, count, options.outputDirectory),
-                     options.levels ? LevelsSideBySide(texture, palette, levelGap, stripBackground)
-                                    : PictureOfLevel(texture.m_levels.front(), palette));
+        const std::string why = WhyNotDrawn(texture.m_nWidth, texture.m_nHeight);
+        if (!why.empty() || texture.m_levels.empty()) {
+            Skipped("texture", k, input, texture.m_nWidth, texture.m_nHeight, why.empty() ? "nothing to draw" : why);
+            continue;
+        }
+        const RgbPalette& palette = run.palettes.JediKnight();
+        WritePicture(run, input, k, count,
+                     run.options.levels ? LevelsSideBySide(texture, palette, levelGap, stripBackground)
+                                        : PictureOfLevel(texture.m_levels.front(), palette));
     }
+}
+
+void PngOfInput(PngRun& run, const std::string& path) {
+    InputFile input(path);
+    const FileKind kind = SniffInput(input).Kind();
+    BufferedReader reader(input);
+    if (kind == FileKind::bm)
+        PngOfBm(run, path, reader);
+    else if (kind == FileKind::mat)
+        PngOfMat(run, path, reader);
+    else
+        throw ViewError(path + " is neither a BM nor a MAT file.");
+    input.Close();
+}
+
+// Puts every picture in place, or none when two would share a name or one
+// would replace an input or a directory.
+bool PutPicturesInPlace(PngRun& run) {
+    const std::vector<std::string> conflicts = run.outputs.Conflicts();
+    for (const std::string& conflict : conflicts) ReportError(conflict + "; nothing was written");
+    if (!conflicts.empty()) return false;
+    bool allDone = true;
+    for (const Written& picture : run.written) {
+        const std::string& path = run.outputs.PathOf(picture.output);
+        allDone = ForFile(path, [&] {
+            run.outputs.PutInPlace(picture.output);
+            std::printf("Wrote %s (%d x %d)\n", path.c_str(), picture.width, picture.height);
+        }) && allDone;
+    }
+    return allDone;
 }
 
 }  // namespace
@@ -97,19 +161,16 @@ int RunPng(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("FILE", options.files, "BM or MAT files")->required();
     if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
+    if (!RequireNonEmptyPath(app, "--palette", options.palettes.palettePath) ||
+        !RequireNonEmptyPath(app, "--colormap", options.palettes.colormapPath))
+        return exitUsage;
 
-    Palettes palettes(options.palettes);
+    PngRun run{options, Palettes(options.palettes), {}, {}};
+    run.outputs.AddInput(options.palettes.palettePath);
+    run.outputs.AddInput(options.palettes.colormapPath);
+    for (const std::string& input : options.files) run.outputs.AddInput(input);
     bool allDone = true;
-    for (const std::string& input : options.files) {
-        allDone = ForFile(input, [&] {
-            const FileKind kind = SniffFile(input).Kind();
-            if (kind == FileKind::bm)
-                PngOfBm(input, options, palettes);
-            else if (kind == FileKind::mat)
-                PngOfMat(input, options, palettes);
-            else
-                throw ViewError(input + " is neither a BM nor a MAT file.");
-        }) && allDone;
-    }
-    return allDone ? exitDone : exitFailed;
+    for (const std::string& input : options.files)
+        allDone = ForFile(input, [&] { PngOfInput(run, input); }) && allDone;
+    return PutPicturesInPlace(run) && allDone ? exitDone : exitFailed;
 }

@@ -2,23 +2,30 @@
 
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
+#include "view/bm_pictures.h"
 #include "view/contact_sheet.h"
-#include "view/options_and_errors.h"
+#include "view/input_file.h"
+#include "view/command_options.h"
+#include "view/input_errors.h"
+#include "view/output_files.h"
 #include "view/palettes.h"
-#include "view/png_file.h"
-#include "view/texture_pictures.h"
+#include "view/sheet_conversion.h"
+#include "view/sheet_layout.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
-#include "formats/bm_image.h"
 #include "formats/mat_reader.h"
+#include "io/buffered_reader.h"
 #include "io/directory.h"
 #include "io/file.h"
 #include "io/file_error.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -27,135 +34,284 @@ namespace {
 struct SheetOptions {
     PaletteOptions palettes;
     std::string output;
+    std::string columnsText = "4";
+    std::string boxText = "128";
     std::int32_t columns = 4;
     std::int32_t maxBox = 128;
     std::string directory;
+    ConversionSettings conversion;  // used when the command line gives its options
 };
 
-// The entries of one BM file and its MAT file.
-void AddFileEntries(const std::string& directory, const std::string& name, Palettes& palettes,
-                    std::vector<SheetEntry>& entries) {
-    const std::string bmPath = directory + name;
-    CBmImage image;
-    if (!ForFile(bmPath, [&] { image.Load(bmPath); })) {
-        SheetEntry entry;
-        entry.label = name;
-        entry.problem = "BM unreadable";
-        entries.push_back(std::move(entry));
-        return;
-    }
-    const std::string matPath = MakeOutputName(bmPath, "bm", "mat");
+// What one sheet holds while its directory is read: the entries, small, and
+// their pictures in the store.
+struct SheetContent {
+    Palettes& palettes;
+    TileStore& store;
+    std::int32_t maxBox;
+    std::vector<SheetEntry> entries;
+    // With the conversion options, the table whose output is shown instead
+    // of the MAT files.
+    std::optional<ConversionTable> conversion;
+};
+
+// The MAT file beside a BM, read whole; problem says why there is none.
+struct MatBeside {
     CMatFile mat;
-    std::string matProblem;
+    std::string problem;
+};
+
+void ReadMatBeside(const std::string& path, MatBeside& beside) {
     try {
-        LoadMat(matPath, mat);
-    } catch (FileError& error) {
-        if (error.kind == FileError::fileNotFound) {
-            matProblem = "no MAT";
-        } else {
-            ReportError(MessageOf(error, matPath));
-            matProblem = "MAT unreadable";
+        NamingErrors(path, [&] {
+            InputFile input(path);
+            BufferedReader reader(input);
+            ReadMat(reader, path, beside.mat);
+            input.Close();
+        });
+    } catch (const FileError& error) {
+        if (error.kind == FileError::fileNotFound && typeid(error) == typeid(FileError)) {
+            beside.problem = "no MAT";
+            return;
         }
+        ReportError(error.MessageText());
+        beside.problem = "MAT unreadable";
+    } catch (const CException& error) {
+        ReportError(error.MessageText());
+        beside.problem = "MAT unreadable";
     }
-    const std::size_t count = image.m_cells.size();
-    if (count == 0) {
+}
+
+// The entry of picture k of a BM file, beside texture k of its MAT file.
+SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k, const CImageCell& cell,
+                   const MatBeside& beside) {
+    SheetEntry entry;
+    entry.label = label;
+    const bool drawable = cell.m_nWidth > 0 && cell.m_nHeight > 0;
+    if (drawable && !cell.m_pPixels) {
+        entry.problem = "too large to show";
+        return entry;
+    }
+    if (!drawable) {
+        entry.problem = "empty picture";
+        entry.problemIsEmpty = true;
+        return entry;
+    }
+    std::int32_t width = 0, height = 0;
+    entry.reduction = ReductionFactor(cell.m_nWidth, cell.m_nHeight, sheet.maxBox);
+    const std::vector<std::uint8_t> before = ShownCell(cell, entry.reduction, width, height);
+    entry.before = sheet.store.Add(before, width, height);
+    if (!beside.problem.empty()) {
+        entry.problem = beside.problem;
+        return entry;
+    }
+    if (k >= beside.mat.m_textures.size()) {
+        entry.problem = "no texture " + std::to_string(k);
+        return entry;
+    }
+    const MatTexture& texture = beside.mat.m_textures[k];
+    if (texture.m_levels.empty()) {
+        entry.problem = "no level 0";
+        return entry;
+    }
+    const MatLevel& level = texture.m_levels.front();
+    const std::int32_t factor = ReductionFactor(level.m_nWidth, level.m_nHeight, sheet.maxBox);
+    const std::vector<std::uint8_t> after = ShownLevel(level, factor, width, height);
+    entry.after = sheet.store.Add(after, width, height);
+    if (!MeanColourDistance(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(), entry.error) ||
+        !MeasureOkLabDifference(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(),
+                                entry.difference))
+        entry.problem = "size differs";
+    return entry;
+}
+
+// The entries of one BM file and its MAT file, a picture at a time.
+void AddFileEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
+    const std::string bmPath = directory + name;
+    MatBeside beside;
+    if (!sheet.conversion) ReadMatBeside(MakeOutputName(bmPath, "bm", "mat"), beside);
+    InputFile input(bmPath);
+    BufferedReader reader(input);
+    BmPictureReader pictures(reader);
+    if (pictures.Count() == 0) {
         SheetEntry entry;
         entry.label = name;
         entry.problem = "no pictures";
         entry.problemIsEmpty = true;
-        entries.push_back(std::move(entry));
+        sheet.entries.push_back(std::move(entry));
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        SheetEntry entry;
-        const bool multiple = IsMultiple(image);
-        entry.label = multiple ? name + ":" + std::to_string(k) : name;
-        const CImageCell& cell = *image.m_cells[k];
-        if (IsDrawable(cell.m_nWidth, cell.m_nHeight)) {
-            entry.hasBefore = true;
-            entry.before = PictureOfCell(cell, palettes.DarkForces());
+    for (std::size_t k = 0; pictures.More(); ++k) {
+        const std::unique_ptr<CImageCell> cell = pictures.Next(RgbPicture::maxPixels);
+        const std::string label = pictures.Multiple() ? name + ":" + std::to_string(k) : name;
+        if (sheet.conversion) {
+            // Texture k is what the conversion writes of picture k.
+            beside.mat.m_textures.resize(k + 1);
+            beside.mat.m_textures[k].m_levels.assign(1, ConvertedLevel(*cell, *sheet.conversion));
+            if (beside.mat.m_textures[k].m_levels.front().m_pixels.empty()) beside.mat.m_textures[k].m_levels.clear();
         }
-        if (matProblem.empty() && k < mat.m_textures.size() && !mat.m_textures[k].m_levels.empty()) {
-            entry.hasAfter = true;
-            entry.after = PictureOfLevel(mat.m_textures[k].m_levels.front(), palettes.JediKnight());
-        }
-        if (!entry.hasBefore) {
-            entry.problem = "empty picture";
-            entry.problemIsEmpty = true;
-        } else if (!matProblem.empty()) {
-            entry.problem = matProblem;
-        } else if (k >= mat.m_textures.size()) {
-            entry.problem = "no texture " + std::to_string(k);
-        } else if (!entry.hasAfter) {
-            entry.problem = "no level 0";
-        }
-        MeasureEntry(entry);
-        entries.push_back(std::move(entry));
+        sheet.entries.push_back(EntryOf(sheet, label, k, *cell, beside));
+    }
+    input.Close();
+}
+
+// As AddFileEntries; a file that cannot be read to its end gets one more
+// entry with that problem, its error reported on standard error.
+void AddEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
+    if (ForFile(directory + name, [&] { AddFileEntries(sheet, directory, name); })) return;
+    SheetEntry entry;
+    entry.label = name;
+    entry.problem = "BM unreadable";
+    sheet.entries.push_back(std::move(entry));
+}
+
+// "sheet.png" for a sheet of one page; "sheet-1.png", "sheet-2.png", ... for several.
+std::string PageName(const std::string& output, std::uint64_t page, std::uint64_t pages) {
+    if (pages == 1) return output;
+    const std::size_t length = output.size();
+    const bool png = length >= 4 && (output.compare(length - 4, 4, ".png") == 0 ||
+                                     output.compare(length - 4, 4, ".PNG") == 0);
+    const std::string stem = png ? output.substr(0, length - 4) : output;
+    return stem + "-" + std::to_string(page + 1) + (png ? output.substr(length - 4) : std::string());
+}
+
+void PrintListing(const std::vector<SheetEntry>& entries, const SheetPlan& plan) {
+    for (const SheetEntry& entry : entries) {
+        const std::string scale = ScaleText(entry, plan);
+        if (entry.problem.empty())
+            std::printf("%7.1f  %-5s  %s\n", entry.error, scale.c_str(), entry.label.c_str());
+        else
+            std::printf("%7s  %-5s  %s: %s\n", "-", scale.c_str(), entry.label.c_str(), entry.problem.c_str());
     }
 }
 
-// As AddFileEntries; a picture that cannot be drawn makes the whole file one
-// entry with that problem, reported on standard error.
-void AddEntries(const std::string& directory, const std::string& name, Palettes& palettes,
-                    std::vector<SheetEntry>& entries) {
-    std::vector<SheetEntry> added;
-    if (ForFile(directory + name, [&] { AddFileEntries(directory, name, palettes, added); })) {
-        for (SheetEntry& entry : added) entries.push_back(std::move(entry));
-        return;
+void BoxOf(const std::vector<SheetEntry>& entries, std::int64_t& width, std::int64_t& height) {
+    width = height = 1;
+    for (const SheetEntry& entry : entries) {
+        for (const StoredPicture* picture : {&entry.before, &entry.after}) {
+            if (!picture->Present()) continue;
+            width = std::max<std::int64_t>(width, picture->width);
+            height = std::max<std::int64_t>(height, picture->height);
+        }
     }
-    SheetEntry entry;
-    entry.label = name;
-    entry.problem = "not drawable";
-    entries.push_back(std::move(entry));
+}
+
+// Lays out, names, checks and writes the pages. Returns false after
+// reporting what stopped it; nothing is written then.
+bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::string& output, OutputFiles& outputs) {
+    SortForSheet(sheet.entries);
+    std::int64_t boxWidth = 0, boxHeight = 0;
+    BoxOf(sheet.entries, boxWidth, boxHeight);
+    SheetPlan plan;
+    std::string why;
+    if (!PlanSheet(sheet.entries.size(), options.columns, boxWidth, boxHeight, plan, why)) {
+        ReportError(why);
+        return false;
+    }
+    std::vector<std::size_t> pages;
+    for (std::uint64_t page = 0; page < plan.pages; ++page)
+        pages.push_back(outputs.Plan(PageName(output, page, plan.pages),
+                                     plan.pages == 1 ? "the sheet" : "page " + std::to_string(page + 1)));
+    const std::vector<std::string> conflicts = outputs.Conflicts();
+    for (const std::string& conflict : conflicts) ReportError(conflict + "; nothing was written");
+    if (!conflicts.empty()) return false;
+
+    PrintListing(sheet.entries, plan);
+    if (plan.columnsReduced)
+        std::printf("Columns: %lld, as many as fit a page of at most %lld pixels a side\n",
+                    static_cast<long long>(plan.columns), static_cast<long long>(sheet_layout::maxPageSide));
+    for (std::uint64_t page = 0; page < plan.pages; ++page) {
+        const PageShape shape = ShapeOfPage(plan, page);
+        outputs.Write(pages[page], DrawPage(sheet.entries, plan, page, sheet.store, sheet.palettes.DarkForces(),
+                                            sheet.palettes.JediKnight()));
+        outputs.PutInPlace(pages[page]);
+        if (plan.pages == 1)
+            std::printf("Wrote %s (%lld x %lld, %zu pictures, worst colour match first)\n",
+                        outputs.PathOf(pages[page]).c_str(), static_cast<long long>(shape.width),
+                        static_cast<long long>(shape.height), sheet.entries.size());
+        else
+            std::printf("Wrote %s (%lld x %lld, pictures %llu to %llu)\n", outputs.PathOf(pages[page]).c_str(),
+                        static_cast<long long>(shape.width), static_cast<long long>(shape.height),
+                        static_cast<unsigned long long>(shape.firstTile + 1),
+                        static_cast<unsigned long long>(shape.firstTile + shape.tileCount));
+    }
+    if (plan.pages > 1)
+        std::printf("%zu pictures on %llu pages of at most %llu each (a page is at most %lld pixels a side and "
+                    "%lld in all), worst colour match first\n",
+                    sheet.entries.size(), static_cast<unsigned long long>(plan.pages),
+                    static_cast<unsigned long long>(plan.tilesPerPage),
+                    static_cast<long long>(sheet_layout::maxPageSide),
+                    static_cast<long long>(sheet_layout::maxPagePixels));
+    return true;
+}
+
+bool ParseOptions(const CLI::App& app, SheetOptions& options) {
+    return ParseDecimalOption(app, "--columns", options.columnsText, 1, 1000, options.columns) &&
+           ParseDecimalOption(app, "--box", options.boxText, 8, 4096, options.maxBox) &&
+           RequireNonEmptyPath(app, "--palette", options.palettes.palettePath) &&
+           RequireNonEmptyPath(app, "--colormap", options.palettes.colormapPath);
 }
 
 }  // namespace
 
 int RunSheet(int argc, char** argv) {
-    CLI::App app{"Writes one PNG contact sheet of a converted DIRECTORY: each BM picture in\n"
+    CLI::App app{"Writes a PNG contact sheet of a converted DIRECTORY: each BM picture in\n"
                  "Dark Forces colours beside its MAT texture in Jedi Knight colours, worst\n"
-                 "colour match first.",
+                 "colour match first; in numbered pages when one picture would be too large.",
                  std::string(programName) + " sheet"};
     SheetOptions options;
     AddPaletteOptions(app, options.palettes);
-    app.add_option("-o,--output", options.output, "the PNG file (default: sheet.png in DIRECTORY)");
-    app.add_option("--columns", options.columns, "tiles per row")->check(CLI::Range(1, 1000))->capture_default_str();
-    app.add_option("--box", options.maxBox, "largest picture side shown; larger pictures are shown reduced")
-        ->check(CLI::Range(8, 4096))
+    CLI::Option* output =
+        app.add_option("-o,--output", options.output, "the PNG file (default: sheet.png in DIRECTORY)");
+    app.add_option("--columns", options.columnsText, "tiles per row, 1 to 1000")->capture_default_str();
+    app.add_option("--box", options.boxText,
+                   "largest picture side shown, 8 to 4096; larger pictures are shown reduced")
         ->capture_default_str();
+    AddSheetConversionOptions(app, options.conversion);
     app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them")
         ->required();
     if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
+    if (!ParseOptions(app, options)) return exitUsage;
+    if (output->count() > 0 && !RequireNonEmptyPath(app, "--output", options.output)) return exitUsage;
     if (!IsDirectory(options.directory)) {
         ReportError("not a directory: " + options.directory);
         return exitUsage;
     }
+    if (!options.output.empty() && IsDirectory(options.output)) {
+        ReportError(options.output + " is a directory; --output names the PNG file to write");
+        return exitUsage;
+    }
 
     const std::string directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
-    const std::string output = options.output.empty() ? directory + "sheet.png" : MakeAbsolutePath(options.output);
-    PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
-                            MakeAbsolutePath(options.palettes.colormapPath)};
+    const std::string sheetPath = options.output.empty() ? directory + "sheet.png" : MakeAbsolutePath(options.output);
+    const PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
+                                  MakeAbsolutePath(options.palettes.colormapPath)};
     Palettes palettes(absolute);
     // Both palettes first: without them no tile can be drawn.
     if (!ForFile(absolute.palettePath, [&] { palettes.DarkForces(); }) ||
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
-    std::vector<SheetEntry> entries;
-    const bool written = ForFile(output, [&] {
+    std::optional<ConversionTable> conversion;
+    if (GivesConversionOptions(app)) {
+        options.conversion.palettePath = absolute.palettePath;
+        options.conversion.colormapPath = absolute.colormapPath;
+        if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))
+            return exitFailed;
+    }
+    OutputFiles outputs;
+    outputs.AddInput(absolute.palettePath);
+    outputs.AddInput(absolute.colormapPath);
+    bool written = false;
+    ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        for (const std::string& name : ListBmFiles(directory)) AddEntries(directory, name, palettes, entries);
-        if (entries.empty()) throw ViewError("no BM files in " + directory);
-        SortForSheet(entries);
-        const SheetLayout layout = LayOutSheet(entries, options.columns, options.maxBox);
-        const RgbPicture sheet = DrawSheet(entries, layout, options.maxBox);
-        WritePng(output, sheet);
-        for (const SheetEntry& entry : entries) {
-            if (entry.problem.empty())
-                std::printf("%7.1f  %s\n", entry.error, entry.label.c_str());
-            else
-                std::printf("%7s  %s: %s\n", "-", entry.label.c_str(), entry.problem.c_str());
+        const std::vector<std::string> names = ListBmFiles(directory);
+        if (names.empty()) throw ViewError("no BM files in " + directory);
+        TileStore store(sheetPath + ".tiles.part");
+        SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
+        for (const std::string& name : names) {
+            outputs.AddInput(directory + name);
+            outputs.AddInput(MakeOutputName(directory + name, "bm", "mat"));
+            AddEntries(sheet, directory, name);
         }
-        std::printf("Wrote %s (%d x %d, %zu pictures, worst colour match first)\n", output.c_str(), sheet.Width(),
-                    sheet.Height(), entries.size());
+        written = WritePages(sheet, options, sheetPath, outputs);
     });
     return written ? exitDone : exitFailed;
 }

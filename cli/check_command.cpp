@@ -1,0 +1,173 @@
+#include "cli/check_command.h"
+
+#include "cmdline/console_platform.h"
+#include "cmdline/decimal_number.h"
+#include "cmdline/option_help.h"
+#include "cmdline/option_reader.h"
+#include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
+#include "view/input_errors.h"
+#include "core/material_limits.h"
+#include "core/run_inputs.h"
+#include "formats/bm_image.h"
+#include "formats/colormap.h"
+#include "formats/gob_archive.h"
+#include "io/file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CheckOptions {
+    std::int32_t mipmapCount = 1;
+    std::string colormapPath;
+    bool quiet = false;
+    std::vector<std::string> sources;
+};
+
+bool HasColormapExtension(const std::string& path) {
+    const std::size_t n = path.size();
+    return n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'c' && (path[n - 2] | 0x20) == 'm' &&
+           (path[n - 1] | 0x20) == 'p';
+}
+
+class Checker {
+public:
+    explicit Checker(const CheckOptions& options) : m_options(options) {}
+
+    void CheckSource(const std::string& source) {
+        if (IsDirectory(source)) {
+            CheckInputs(source, [&] { return ListDirectoryInputs(WithTrailingSeparator(source), source); });
+            return;
+        }
+        bool archive = false;
+        if (IsRegularFile(source) && !Done(ForFile(source, [&] { archive = IsGobFile(source); }))) return;
+        if (archive) {
+            CheckInputs(source, [&] { return ListArchiveInputs(source); });
+        } else if (HasColormapExtension(source)) {
+            CheckColormap(source);
+        } else {
+            Done(ForFile(source, [&] {
+                CBmImage image;
+                image.Load(source);
+                Warn(source, MaterialLimitWarnings(image, m_options.mipmapCount));
+            }));
+        }
+    }
+
+    void CheckColormap(const std::string& path) {
+        Done(ForFile(path, [&] {
+            const auto colormap = std::make_unique<CColormap>();
+            LoadColormap(path, *colormap);
+            Warn(path, ColormapLimitWarnings(*colormap));
+        }));
+    }
+
+    int ExitStatus() const { return m_warned || m_failed ? exitFailed : exitDone; }
+
+private:
+    template <typename List>
+    void CheckInputs(const std::string& source, const List& list) {
+        std::unique_ptr<RunInputs> inputs;
+        if (!Done(ForFile(source, [&] { inputs = list(); }))) return;
+        for (std::size_t i = 0; i < inputs->Count(); ++i) {
+            const std::string path = inputs->PathOf(i);
+            Done(ForFile(path, [&] {
+                CBmImage image;
+                inputs->Load(i, image);
+                Warn(path, MaterialLimitWarnings(image, m_options.mipmapCount));
+            }));
+        }
+    }
+
+    void Warn(const std::string& path, const std::vector<std::string>& warnings) {
+        for (const std::string& text : warnings) {
+            m_warned = true;
+            if (!m_options.quiet) std::fprintf(stderr, "%s: warning: %s: %s\n", programName, path.c_str(), text.c_str());
+        }
+    }
+
+    bool Done(bool done) {
+        if (!done) m_failed = true;
+        return done;
+    }
+
+    const CheckOptions& m_options;
+    bool m_warned = false;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+bool IsCheckCommand(const char* argument) { return std::strcmp(argument, "check") == 0; }
+
+namespace {
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {'m', "mipmaps", "N", "mipmap levels a conversion would write, a decimal integer (default: 1)"},
+        {'c', "colormap", "FILE", "a Jedi Knight colormap (CMP) to check as well"},
+        {'q', "quiet", nullptr, "print no warnings; the exit status still tells"},
+        {'h', "help", nullptr, "display this help and exit"},
+    };
+    return specs;
+}
+
+std::string CheckHelp() {
+    return std::string("Usage: ") + programName + " check [OPTION]... SOURCE...\n" +
+           "Report what Jedi Knight will draw wrongly or refuse in the materials that\n"
+           "each SOURCE would give (sides that are not powers of two, more than 4 mipmap\n"
+           "levels, levels that shrink to nothing, more than 16 pictures) and in\n"
+           "colormaps (a version other than 30), without writing anything. A SOURCE is a\n"
+           "directory, a GOB archive, a BM file or a CMP file; a file may lie inside an\n"
+           "archive: DARK.GOB/WALL.BM.\n"
+           "\n" +
+           OptionHelp(Specs()) +
+           "\n"
+           "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
+           "not be read, 2 for a usage error.\n";
+}
+
+// Reads the arguments after "check"; nothing when --help asks for the help.
+std::optional<CheckOptions> ReadCheckOptions(const std::vector<std::string>& arguments) {
+    CheckOptions options;
+    OptionReader reader(arguments, Specs());
+    while (const std::optional<ReadOption> option = reader.Next()) {
+        const std::string name = option->spec->longName;
+        if (name == "help") return std::nullopt;
+        if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option->Name(), option->value);
+        if (name == "colormap") {
+            if (option->value.empty()) throw UsageError("empty file name for " + option->Name());
+            options.colormapPath = option->value;
+        }
+        if (name == "quiet") options.quiet = true;
+    }
+    options.sources = reader.Operands();
+    if (options.sources.empty()) throw UsageError("missing source operand");
+    return options;
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char** argv) {
+    const std::string command = std::string(programName) + " check";
+    std::optional<CheckOptions> options;
+    try {
+        options = ReadCheckOptions(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const UsageError& error) {
+        return ReportUsageError(command, error);
+    }
+    if (!options) {
+        std::fputs(CheckHelp().c_str(), stdout);
+        return exitDone;
+    }
+    Checker checker(*options);
+    if (!options->colormapPath.empty()) checker.CheckColormap(options->colormapPath);
+    for (const std::string& source : options->sources) checker.CheckSource(source);
+    return checker.ExitStatus();
+}

@@ -1,0 +1,76 @@
+// Mipmap levels made by averaging boxes of the picture instead of taking one
+// pixel of each, so that fine patterns fade into their mean colour at a
+// distance instead of shimmering.
+//
+// Level i is w x h = SizeOfMatLevel(W, H, i); its pixel (x, y), y from the
+// top, covers the picture's columns floor(x W / w) up to, not including,
+// floor((x + 1) W / w), and the rows floor(y H / h) up to floor((y + 1) H / h),
+// in exact integer arithmetic. Its colour is the mean of the covered pixels'
+// colours in linear light (an sRGB mean would darken every edge between light
+// and dark), matched to the nearest allowed colour of the same palette.
+//
+// The sums are exact: every linear value of an 8-bit component is a multiple
+// of 2^-64 (the smallest one above 0 is about 3e-4, whose last bit is worth
+// 2^-64), so they are added as 128-bit integers, in any order, and the mean
+// is the sum rounded once to a double and divided by the count: the same
+// whatever order the pixels come in. A box whose pixels all hold the same
+// index has that colour as its mean, exactly.
+#pragma once
+
+#include "core/colour_matcher.h"
+#include "core/oklab.h"
+#include "formats/rgb_palette.h"
+
+#include <cstdint>
+#include <vector>
+
+class CImageCell;
+
+class BoxFilter {
+public:
+    // For pixels that are indices into palette; matcher chooses among the
+    // colours of the same palette and must outlive the filter.
+    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher);
+
+    // The matched mean of the cell's columns [left, right) and rows [top,
+    // bottom), rows counted from the top; the box must lie in the picture and
+    // hold at least one pixel.
+    std::uint8_t BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
+                           std::int32_t bottom) const;
+
+    // Levels 1 .. mipmapCount - 1 of the cell, up to the first empty one, each
+    // in rows from the top, each row left to right. Raises OutOfMemory.
+    std::vector<std::vector<std::uint8_t>> ReducedLevels(const CImageCell& cell, std::int32_t mipmapCount) const;
+
+    __extension__ typedef unsigned __int128 Wide;
+
+    // The exact sum of a box's linear colours, how many pixels it holds, and
+    // the index they all hold (-1 when they differ).
+    struct BoxSum {
+        Wide red = 0, green = 0, blue = 0;
+        std::int64_t count = 0;
+        int uniformIndex = -1;
+    };
+
+private:
+    BoxSum SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
+                 std::int32_t bottom) const;
+    std::uint8_t ColourOf(const BoxSum& sum) const;
+    // The matched colour of a mean, from the cache or the matcher.
+    std::uint8_t MatchedMean(const LinearRgb& mean) const;
+
+    // Recent means and their colours: boxes of the same few colours recur
+    // all over a texture and a run, and matching a mean costs far more than
+    // taking it. A new mean replaces whatever shared its slot.
+    struct CachedMean {
+        std::uint64_t red = 0, green = 0, blue = 0;  // the mean's bits
+        std::uint8_t colour = 0;
+        bool used = false;
+    };
+    static constexpr int cacheBits = 17;
+
+    const ColourMatcher& m_matcher;
+    Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64
+    std::uint8_t m_ownColour[256];               // the nearest allowed colour to each colour itself
+    mutable std::vector<CachedMean> m_cache;
+};

@@ -1,0 +1,20 @@
+#include "core/output_name.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsTrailingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::string MakeOutputName(const std::string& inputPath, const std::string& oldExtension,
+                           const std::string& newExtension) {
+    std::string output = inputPath;
+    const std::size_t blanked = std::min(oldExtension.size(), output.size());
+    output.replace(output.size() - blanked, blanked, blanked, ' ');
+    while (!output.empty() && IsTrailingSpace(output.back())) output.pop_back();
+    return output + newExtension;
+}

@@ -1,0 +1,33 @@
+// The BM files a run converts: those of a directory, or the BM entries of a
+// GOB archive, listed once at the start of the run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CBmImage;
+
+class RunInputs {
+public:
+    virtual ~RunInputs() = default;
+
+    virtual std::size_t Count() const = 0;
+    // The path of input index as the Loading status shows it: the directory
+    // and the name, or "ARCHIVE/ENTRY".
+    virtual std::string PathOf(std::size_t index) const = 0;
+    // The input's own name without any folder, which its MAT's name is made from.
+    virtual std::string NameOf(std::size_t index) const = 0;
+    // Loads input index into a fresh image (CBmImage::Load); raises as it does.
+    virtual void Load(std::size_t index, CBmImage& image) const = 0;
+};
+
+// The BM files of listedDirectory (ListBmFiles, whose rules and order they
+// keep), each at the path prefix + name, the prefix taken as typed.
+std::unique_ptr<RunInputs> ListDirectoryInputs(const std::string& prefix, const std::string& listedDirectory);
+
+// The entries of the GOB archive at archivePath whose names end in ".bm" in
+// any letter case, in the order a listing of those names would give. Raises
+// the FileError of an archive that cannot be opened, GobFormatError of a
+// damaged one.
+std::unique_ptr<RunInputs> ListArchiveInputs(const std::string& archivePath);

@@ -1,0 +1,36 @@
+// Where a run's MAT files go: beside their BM files, into a directory, or
+// into one Jedi Knight GOB that is put in place when the whole run succeeds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBmImage;
+struct MatTextureExtras;
+class RunInputs;
+struct ConversionSettings;
+
+class RunOutputs {
+public:
+    virtual ~RunOutputs() = default;
+
+    // The path of input index's MAT as the Writing status shows it.
+    virtual std::string PathFor(std::size_t index) const = 0;
+    // Writes image, input index's MAT, with extras[k] for its texture k
+    // (CBmImage::WriteMat). Inputs are written in their order, each once.
+    // Raises FileError.
+    virtual void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) = 0;
+    // After the last input: a GOB is put in place here. Raises FileError.
+    virtual void Finish() {}
+};
+
+// The outputs that settings.outputPath asks for, for inputs (whose names
+// stay within a directory or GOB: only an input's own name is used). Makes a
+// missing output directory, or starts the GOB's temporary file. Raises
+// FileError when that fails, GobFormatError for a name the GOB cannot hold.
+std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs);
+
+// Whether an output path names a GOB file: it ends in ".gob", any letter case.
+bool IsGobOutput(const std::string& outputPath);

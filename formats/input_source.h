@@ -1,0 +1,17 @@
+// Opening an input by its path, where the path may run into an archive: when
+// a leading part of the path names a GOB file, the rest names an entry in it
+// ("DARK.GOB/SECBASE.PAL", "Res2.gob/misc/cmp/01narsh.cmp"; on Windows either
+// separator). Entry names match without regard to letter case. Every reader
+// of BM, PAL, CMP and MAT files opens its input here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class File;
+
+// The file path names, open for reading. A path whose leading parts are not
+// files opens as a plain file, with the errors of OpenForReading. Into an
+// archive: FileError fileNotFound with the whole path when the archive holds
+// no such entry, GobFormatError when its catalogue is damaged.
+std::unique_ptr<File> OpenInput(const std::string& path);

@@ -1,0 +1,144 @@
+// Box-filtered mipmap levels and the solid colour: boxes of odd sizes worked
+// out by hand, means taken in linear light, and flat boxes kept exact.
+#include "core/box_filter.h"
+#include "core/solid_colour.h"
+#include "formats/bm_image.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+RgbColour Rgb(int red, int green, int blue) {
+    return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+}
+
+// Index g is the grey (g, g, g): the nearest colour to a grey is the grey of
+// the nearest whole value.
+RgbPalette Greys() {
+    RgbPalette palette;
+    for (int g = 0; g < 256; ++g) palette[g] = Rgb(g, g, g);
+    return palette;
+}
+
+// The grey whose light is `fraction` of white's, by the sRGB curve on the
+// platform's pow, rounded to the nearest value.
+int GreyOfLight(double fraction) {
+    const double encoded = fraction <= 0.0031308 ? fraction * 12.92 : 1.055 * std::pow(fraction, 1 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(encoded * 255));
+}
+
+// A width x height cell whose pixel (x, y), y from the top, is index(x, y).
+std::unique_ptr<CImageCell> CellOf(int width, int height, const std::function<int(int, int)>& index) {
+    Bytes pixels(static_cast<std::size_t>(width * height));
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) pixels[static_cast<std::size_t>(height * (x + 1) - y - 1)] = static_cast<std::uint8_t>(index(x, y));
+    return MakeCell(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), pixels);
+}
+
+const ColourSet all = ColourSet().set();
+
+TEST(BoxFilterTest, ThreeByFiveAveragesLightNotSrgbValues) {
+    // Level 1 is 1 x 2: rows 0..1 (3 white, 3 black pixels) and rows 2..4 (one
+    // white of 9). In light that is a half and a ninth of white, so greys 188
+    // and 94; averaging the sRGB values would give 128 and 28, far too dark.
+    const auto picture = CellOf(3, 5, [](int x, int y) { return (y < 2 ? x + y * 3 < 3 : x == 1 && y == 3) ? 255 : 0; });
+    const RgbPalette greys = Greys();
+    ASSERT_EQ(GreyOfLight(0.5), 188);
+    ASSERT_EQ(GreyOfLight(1.0 / 9), 94);
+    for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+        SCOPED_TRACE(method == MatchMethod::oklab ? "oklab" : "weighted");
+        const ColourMatcher matcher(greys, all, {method, 2.5});
+        const BoxFilter filter(greys, matcher);
+        const auto levels = filter.ReducedLevels(*picture, 5);
+        ASSERT_EQ(levels.size(), 1u);  // level 2 would be 0 x 1
+        EXPECT_EQ(levels[0], (Bytes{188, 94}));
+    }
+}
+
+TEST(BoxFilterTest, SixtyFiveByThirtyThreeBoxesAtTheEdges) {
+    // Black but for a white last column and a white last row. At level i the
+    // last box reaches from floor((w - 1) * 65 / w) to 65: columns 62..64 at
+    // level 1 (w = 32), 60..64 at level 2, 56..64 at level 3; rows likewise
+    // from floor((h - 1) * 33 / h): 30..32, 28..32, 24..32. Every other box
+    // is black throughout.
+    const auto picture = CellOf(65, 33, [](int x, int y) { return x == 64 || y == 32 ? 255 : 0; });
+    const RgbPalette greys = Greys();
+    const ColourMatcher matcher(greys, all, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher);
+    const auto levels = filter.ReducedLevels(*picture, 4);
+    ASSERT_EQ(levels.size(), 3u);
+    struct Level {
+        int width, height, lastColumns, lastRows;
+    };
+    const Level expected[] = {{32, 16, 3, 3}, {16, 8, 5, 5}, {8, 4, 9, 9}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const Level& e = expected[i];
+        ASSERT_EQ(levels[i].size(), static_cast<std::size_t>(e.width * e.height));
+        const auto at = [&](int x, int y) { return levels[i][static_cast<std::size_t>(y * e.width + x)]; };
+        const int edge = GreyOfLight(1.0 / e.lastColumns);  // one white column (or row) of the box
+        const int corner = GreyOfLight((e.lastColumns + e.lastRows - 1.0) / (e.lastColumns * e.lastRows));
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x) {
+                const bool lastColumn = x == e.width - 1, lastRow = y == e.height - 1;
+                const int want = lastColumn && lastRow ? corner : lastColumn || lastRow ? edge : 0;
+                ASSERT_EQ(at(x, y), want) << x << ", " << y;
+            }
+    }
+}
+
+TEST(BoxFilterTest, AFlatBoxIsItsOwnColourExactly) {
+    // Index 9 has the colour of index 3 and is also allowed: a box of 9s is
+    // that colour, whose nearest allowed colour is index 3 (the lowest); a
+    // box of 200s, a colour no other index holds, stays 200.
+    RgbPalette palette = Greys();
+    palette[9] = palette[3];
+    const auto picture = CellOf(4, 2, [](int x, int) { return x < 2 ? 9 : 200; });
+    for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+        const ColourMatcher matcher(palette, all, {method, 2.5});
+        const BoxFilter filter(palette, matcher);
+        EXPECT_EQ(filter.ReducedLevels(*picture, 2), (std::vector<Bytes>{{3, 200}}));
+    }
+}
+
+TEST(BoxFilterTest, MeansChooseOnlyAllowedColours) {
+    // Greys 187 to 189 are left out: the half-white box goes to 186 or 190,
+    // whichever is nearer to 187.5 in the match.
+    const RgbPalette greys = Greys();
+    ColourSet allowed = all;
+    for (const int g : {187, 188, 189}) allowed.reset(static_cast<std::size_t>(g));
+    const auto picture = CellOf(2, 2, [](int x, int) { return x == 0 ? 255 : 0; });
+    const ColourMatcher matcher(greys, allowed, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher);
+    EXPECT_EQ(filter.ReducedLevels(*picture, 3), (std::vector<Bytes>{{186}}));
+}
+
+TEST(SolidColourTest, TheMeanOfATwoColourPicture) {
+    // Two red and two blue pixels: half red and half blue in light, which is
+    // (188, 0, 188) in sRGB, not the sRGB mean (128, 0, 128).
+    RgbPalette palette;
+    palette.fill(Rgb(0, 255, 0));
+    palette[1] = Rgb(255, 0, 0);
+    palette[2] = Rgb(0, 0, 255);
+    palette[3] = Rgb(128, 0, 128);
+    palette[4] = Rgb(188, 0, 188);
+    const auto picture = CellOf(2, 2, [](int x, int y) { return x == y ? 1 : 2; });
+    for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+        SCOPED_TRACE(method == MatchMethod::oklab ? "oklab" : "weighted");
+        const ColourMatcher matcher(palette, all, {method, 2.5});
+        const BoxFilter filter(palette, matcher);
+        EXPECT_EQ(SolidColour(*picture, filter), 4);
+        EXPECT_EQ(SolidColour(*CellOf(1, 1, [](int, int) { return 2; }), filter), 2);
+        EXPECT_EQ(SolidColour(*MakeCell(0, 5, {}), filter), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// vorlix-cli with archives, output places and Jedi Knight's limits, from the
+// outside: a GOB as the source, --output, the palette taken from inside an
+// archive, warnings on standard error, and the check command's lines and exit
+// statuses.
+#include "tests/cli_program.h"
+#include "tests/process_runner.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string programName = "vorlix-cli";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + newline;
+    return text;
+}
+
+Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& pixels) {
+    return ByteBuilder()
+        .Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0)
+        .U8(0x36).U8(0).U16(0).U32(static_cast<std::uint32_t>(pixels.size())).Repeat(12, 0)
+        .Append(pixels)
+        .Build();
+}
+
+struct Entry {
+    std::string name;
+    Bytes bytes;
+};
+
+// A Dark Forces GOB: header, the entries' bytes, then the catalogue.
+Bytes DarkForcesGob(const std::vector<Entry>& entries) {
+    ByteBuilder data;
+    std::vector<std::uint32_t> offsets;
+    for (const Entry& entry : entries) {
+        offsets.push_back(static_cast<std::uint32_t>(8 + data.Size()));
+        data.Append(entry.bytes);
+    }
+    ByteBuilder gob;
+    gob.Text("GOB").U8(0x0A).U32(static_cast<std::uint32_t>(8 + data.Size())).Append(data.Build());
+    gob.U32(static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        gob.U32(offsets[i]).U32(static_cast<std::uint32_t>(entries[i].bytes.size())).Text(entries[i].name).Repeat(
+            13 - entries[i].name.size(), 0);
+    return gob.Build();
+}
+
+Bytes Palette() {
+    ByteBuilder pal;
+    for (int i = 0; i < 256; ++i) pal.U8(static_cast<std::uint8_t>(i % 64)).U8(static_cast<std::uint8_t>(i / 64)).U8(0);
+    return pal.Build();
+}
+
+Bytes Colormap(std::int32_t version) {
+    return ByteBuilder().Text("CMP ").I32(version).I32(0).Repeat(52, 0).Repeat(768, 9).Repeat(64 * 256, 0).Build();
+}
+
+const Bytes square = {1, 2, 3, 4};  // 2 x 2
+
+class CliArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(work / "DARK.GOB", DarkForcesGob({{"SECBASE.PAL", Palette()}}));
+        WriteFileBytes(colormap, Colormap(30));
+        WriteFileBytes(archive, DarkForcesGob({{"WALL.BM", SingleBm(2, 2, square)}, {"ODD.BM", SingleBm(3, 1, {1, 2, 3})}}));
+    }
+
+    ProcessResult Run(const std::vector<std::string>& arguments) { return RunProcess(CliPath(), arguments, std::string()); }
+
+    std::vector<std::string> Converting(const std::vector<std::string>& extra) const {
+        std::vector<std::string> arguments = {"--palette", work / "DARK.GOB/secbase.pal", "--colormap", colormap};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    TempDirectory work;
+    const std::string colormap = work / "jk.cmp";
+    const std::string archive = work / "TEXTURES.GOB";
+};
+
+TEST_F(CliArchiveTest, AnArchiveGoesIntoAnOutputDirectoryWithWarningsOnStandardError) {
+    const std::string out = work / "out";
+    const ProcessResult result = Run(Converting({"--output", out, archive}));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const std::string separator(1, pathSeparator);
+    EXPECT_NE(result.standardOutput.find("Loading " + archive + "/ODD.BM..." + newline + "Converting Color Information..." +
+                                         newline + "Writing " + out + separator + "ODD.mat..." + newline),
+              std::string::npos)
+        << result.standardOutput;
+    EXPECT_EQ(result.standardError,
+              Lines({programName + ": warning: " + archive +
+                     "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two"}));
+    EXPECT_EQ(DirectoryEntries(out), (std::vector<std::string>{"ODD.mat", "WALL.mat"}));
+
+    const ProcessResult quiet = Run(Converting({"-q", "--output", out, archive}));
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.standardOutput, "");
+    EXPECT_EQ(quiet.standardError, "");
+}
+
+TEST_F(CliArchiveTest, AnArchiveIntoOneGobAndAnArchiveWithoutAPlaceForItsMats) {
+    const std::string gob = work / "jk" + pathSeparator + "TEXTURES.gob";
+    const ProcessResult result = Run(Converting({"-q", "--transparency", "-o", gob, archive}));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    // The GOB's catalogue names both MATs; a viewing command reads one back from inside it.
+    const ProcessResult info = Run({"info", gob + "/mat/wall.MAT"});
+    EXPECT_EQ(info.exitCode, 0) << info.standardError;
+    EXPECT_NE(info.standardOutput.find("MAT"), std::string::npos);
+
+    const ProcessResult noOutput = Run(Converting({archive}));
+    EXPECT_EQ(noOutput.exitCode, 2);
+    EXPECT_EQ(noOutput.standardOutput, "");
+    EXPECT_EQ(noOutput.standardError,
+              Lines({programName + ": " + archive + ": a GOB archive as the source needs --output DIR or --output FILE.gob"}));
+}
+
+TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
+    WriteFileBytes(work / "old.cmp", Colormap(29));
+    MakeDirectory(work / "clean");
+    WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(2, 2, square));
+    const std::string clean = work / "clean";
+    const std::string oddWarning = programName + ": warning: " + archive +
+                                   "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> errorLines;
+    };
+    const Case cases[] = {
+        {{"check", clean}, 0, {}},
+        {{"check", archive + "/WALL.BM", colormap}, 0, {}},
+        {{"check", archive}, 1, {oddWarning}},
+        {{"check", "-q", archive}, 1, {}},
+        {{"check", "-m", "5", clean},
+         1,
+         {programName + ": warning: " + clean + pathSeparator + "A.BM: 5 mipmap levels; Jedi Knight uses at most 4",
+          programName + ": warning: " + clean + pathSeparator +
+              "A.BM: mipmap level 2 of the picture is 0 x 0 pixels: its levels shrink to nothing"}},
+        {{"check", "--colormap", work / "old.cmp", clean},
+         1,
+         {programName + ": warning: " + work / "old.cmp" + ": colormap version 29; Jedi Knight reads only version 30"}},
+        // A file that cannot be read is reported; the next source is still checked.
+        {{"check", work / "missing.bm", archive}, 1, {programName + ": " + work / "missing.bm was not found.", oddWarning}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProcessResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_EQ(result.standardError, Lines(c.errorLines));
+    }
+    EXPECT_EQ(DirectoryEntries(clean), std::vector<std::string>{"A.BM"});
+}
+
+}  // namespace

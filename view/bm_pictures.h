@@ -1,0 +1,43 @@
+// The pictures of a BM file (layout in formats/bm_image.h), read one at a
+// time. CBmImage::Load keeps every picture and pads a short one to its width
+// x height, as a conversion needs; the viewing commands instead hold one
+// picture at a time and take the pixels only of a picture they can draw, so
+// that what a header claims costs no memory.
+#pragma once
+
+#include "formats/bm_image.h"
+
+#include <cstdint>
+#include <memory>
+
+class BufferedReader;
+
+class BmPictureReader {
+public:
+    // Reads the main header, and for a multiple file the two bytes and the
+    // offsets before the first picture. Raises the reader's endOfFile error.
+    explicit BmPictureReader(BufferedReader& reader);
+
+    // The main header's fields; the image holds no cells.
+    const CBmImage& Header() const { return m_header; }
+    bool Multiple() const { return m_multiple; }
+    // Pictures in the file: 1 for a single file, the count of a multiple one (0 when not positive).
+    std::int32_t Count() const { return m_count; }
+    bool More() const { return m_next < m_count; }
+
+    // Reads the next picture. Its pixels (width x height bytes; those the file
+    // does not hold are index 0) are taken only when both sides are positive
+    // and the picture has at most maxPixels; otherwise its bytes are passed
+    // over and m_pPixels stays null. Raises endOfFile and OutOfMemory.
+    std::unique_ptr<CImageCell> Next(std::int64_t maxPixels);
+
+private:
+    std::unique_ptr<CImageCell> SingleCell() const;
+    std::unique_ptr<CImageCell> MultipleCell();
+
+    BufferedReader& m_reader;
+    CBmImage m_header;
+    bool m_multiple = false;
+    std::int32_t m_count = 0;
+    std::int32_t m_next = 0;
+};

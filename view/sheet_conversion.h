@@ -1,0 +1,26 @@
+// The conversion options of the sheet: with any of --match, --weight and
+// --avoid-fullbright the sheet shows, beside each BM picture, what a
+// conversion with those options would write, instead of the MAT file that
+// lies beside it.
+#pragma once
+
+#include "core/conversion_settings.h"
+#include "core/palette_types.h"
+#include "formats/mat_reader.h"
+
+#include <CLI/CLI.hpp>
+
+class CImageCell;
+
+void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings);
+
+// Whether the parsed command line gave any of them.
+bool GivesConversionOptions(const CLI::App& app);
+
+// The table of such a conversion, from the settings' palette and colormap.
+// Raises FileError.
+ConversionTable SheetConversionTable(const ConversionSettings& settings);
+
+// Level 0 of the texture that conversion writes for a drawable cell: its
+// pixels through the table, in rows from the top.
+MatLevel ConvertedLevel(const CImageCell& cell, const ConversionTable& table);

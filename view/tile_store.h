@@ -1,0 +1,40 @@
+// The pictures a contact sheet shows, kept as palette indices in a working
+// file until the pages are drawn, so that the memory of a sheet does not grow
+// with the number of its pictures.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A picture in the store: its place, and its size (0 x 0 for none), its
+// indices rows from the top.
+struct StoredPicture {
+    std::uint64_t offset = 0;
+    std::int32_t width = 0, height = 0;
+    bool Present() const { return width > 0 && height > 0; }
+};
+
+class TileStore {
+public:
+    // Creates the working file at path. Raises ViewError when it cannot.
+    explicit TileStore(std::string path);
+    // Closes the working file and removes it.
+    ~TileStore();
+    TileStore(const TileStore&) = delete;
+    TileStore& operator=(const TileStore&) = delete;
+
+    // Appends width x height indices (rows from the top). Raises ViewError.
+    StoredPicture Add(const std::vector<std::uint8_t>& indices, std::int32_t width, std::int32_t height);
+
+    // The indices of a stored picture. Raises ViewError.
+    std::vector<std::uint8_t> Get(const StoredPicture& picture);
+
+private:
+    [[noreturn]] void Fail() const;
+
+    std::string m_path;
+    std::fstream m_file;
+    std::uint64_t m_size = 0;
+};
