@@ -17,17 +17,6 @@ Wide Scaled(double linear) { return static_cast<Wide>(linear * 0x1p64); }
 
 double Unscaled(Wide sum) { return static_cast<double>(sum) * 0x1p-64; }
 
-void Add(BoxSum& total, const BoxSum& part) {
-    total.red += part.red;
-    total.green += part.green;
-    total.blue += part.blue;
-    if (total.count == 0)
-        total.uniformIndex = part.uniformIndex;
-    else if (total.uniformIndex != part.uniformIndex)
-        total.uniformIndex = -1;
-    total.count += part.count;
-}
-
 // A level's boxes in terms of level-0 columns (or rows): box x covers
 // [Edge(x), Edge(x + 1)).
 std::int32_t Edge(std::int64_t x, std::int64_t side, std::int64_t levelSide) {
@@ -47,6 +36,11 @@ BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
     }
 }
 
+BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Keyed) : BoxFilter(palette, matcher) {
+    m_keyed = true;
+}
+
+template <bool keyed>
 BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                         std::int32_t bottom) const {
     // Column by column, each from the bottom row up, where its bytes lie one
@@ -54,24 +48,31 @@ BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t 
     const std::int64_t height = cell.m_nHeight;
     const std::uint8_t* pixels = cell.m_pPixels.get();
     BoxSum sum;
-    sum.uniformIndex = pixels[height * (left + 1) - bottom];
+    int first = -1;
     bool uniform = true;
     for (std::int64_t column = left; column < right; ++column) {
         const std::uint8_t* from = pixels + height * (column + 1) - bottom;
         const std::uint8_t* to = pixels + height * (column + 1) - top;
         for (const std::uint8_t* p = from; p < to; ++p) {
+            if (keyed && *p == keyIndex) {
+                ++sum.keys;
+                continue;
+            }
             sum.red += m_red[*p];
             sum.green += m_green[*p];
             sum.blue += m_blue[*p];
-            uniform = uniform && *p == sum.uniformIndex;
+            if (first < 0) first = *p;
+            uniform = uniform && *p == first;
         }
     }
-    sum.count = static_cast<std::int64_t>(right - left) * (bottom - top);
-    if (!uniform) sum.uniformIndex = -1;
+    sum.count = static_cast<std::int64_t>(right - left) * (bottom - top) - sum.keys;
+    sum.uniformIndex = uniform ? first : -1;
     return sum;
 }
 
 std::uint8_t BoxFilter::ColourOf(const BoxSum& sum) const {
+    // The key wins a tie: a box half see-through stays see-through.
+    if (m_keyed && sum.keys >= sum.count) return keyIndex;
     if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
     const double count = static_cast<double>(sum.count);
     return MatchedMean({Unscaled(sum.red) / count, Unscaled(sum.green) / count, Unscaled(sum.blue) / count});
@@ -91,41 +92,27 @@ std::uint8_t BoxFilter::MatchedMean(const LinearRgb& mean) const {
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                                   std::int32_t bottom) const {
-    return ColourOf(SumOf(cell, left, right, top, bottom));
+    return ColourOf(m_keyed ? SumOf<true>(cell, left, right, top, bottom) : SumOf<false>(cell, left, right, top, bottom));
 }
 
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,
                                                                 std::int32_t mipmapCount) const {
+    // Every box is summed from the picture itself: keeping the sums of a
+    // level to add up the next would take 64 bytes a pixel, sixteen times
+    // the picture, for a pass that costs little beside the matching.
     std::vector<std::vector<std::uint8_t>> levels;
     const std::int64_t width = cell.m_nWidth, height = cell.m_nHeight;
-    // The sums of the level before. When its sides are even, each box of the
-    // next level is exactly four of its boxes (floor(2x W / 2w) = floor(x W / w)),
-    // and the exact sums add up; otherwise the boxes are summed afresh.
-    std::vector<BoxSum> previous, current;
-    MatLevelSize previousSize{0, 0};
     for (std::int32_t level = 1; level < mipmapCount; ++level) {
         const MatLevelSize size = SizeOfMatLevel(cell.m_nWidth, cell.m_nHeight, level);
         if (size.Empty()) break;
-        const bool nested = level > 1 && previousSize.width == 2 * size.width && previousSize.height == 2 * size.height;
-        current.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), BoxSum{});
-        std::vector<std::uint8_t> bytes(current.size());
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+        std::size_t next = 0;
         for (std::int64_t y = 0; y < size.height; ++y) {
-            for (std::int64_t x = 0; x < size.width; ++x) {
-                BoxSum& sum = current[static_cast<std::size_t>(y * size.width + x)];
-                if (nested) {
-                    const std::size_t row = static_cast<std::size_t>(previousSize.width);
-                    const std::size_t at = static_cast<std::size_t>(2 * y) * row + static_cast<std::size_t>(2 * x);
-                    for (const std::size_t part : {at, at + 1, at + row, at + row + 1}) Add(sum, previous[part]);
-                } else {
-                    sum = SumOf(cell, Edge(x, width, size.width), Edge(x + 1, width, size.width),
-                                Edge(y, height, size.height), Edge(y + 1, height, size.height));
-                }
-                bytes[static_cast<std::size_t>(y * size.width + x)] = ColourOf(sum);
-            }
+            const std::int32_t top = Edge(y, height, size.height), bottom = Edge(y + 1, height, size.height);
+            for (std::int64_t x = 0; x < size.width; ++x)
+                bytes[next++] = BoxColour(cell, Edge(x, width, size.width), Edge(x + 1, width, size.width), top, bottom);
         }
         levels.push_back(std::move(bytes));
-        previous.swap(current);
-        previousSize = size;
     }
     return levels;
 }

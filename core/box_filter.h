@@ -12,8 +12,15 @@
 // The sums are exact: every linear value of an 8-bit component is a multiple
 // of 2^-64 (the smallest one above 0 is about 3e-4, whose last bit is worth
 // 2^-64), so they are added as 128-bit integers, in any order, and the mean
-// is the sum rounded once to a double and divided by the count. A box whose
-// pixels all hold the same index has that colour as its mean, exactly.
+// is the sum rounded once to a double and divided by the count: the same
+// whatever order the pixels come in. A box whose pixels all hold the same
+// index has that colour as its mean, exactly.
+//
+// A keyed filter is for a see-through picture, whose index 0 is its colour
+// key: a level pixel is the key when at least half of the pixels it covers
+// are, and otherwise the mean of the covered pixels that are not, so that
+// the key neither bleeds into its neighbours' colours nor spreads. Its matcher
+// must leave out index 0, so that no mean becomes see-through.
 #pragma once
 
 #include "core/colour_matcher.h"
@@ -31,6 +38,12 @@ public:
     // colours of the same palette and must outlive the filter.
     BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher);
 
+    // Index 0 of the pixels is the colour key (see above).
+    struct Keyed {};
+    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Keyed);
+
+    static constexpr std::uint8_t keyIndex = 0;
+
     // The matched mean of the cell's columns [left, right) and rows [top,
     // bottom), rows counted from the top; the box must lie in the picture and
     // hold at least one pixel.
@@ -44,14 +57,17 @@ public:
     __extension__ typedef unsigned __int128 Wide;
 
     // The exact sum of a box's linear colours, how many pixels it holds, and
-    // the index they all hold (-1 when they differ).
+    // the index they all hold (-1 when they differ); of a keyed filter's box,
+    // these are of its pixels other than the key, and keys counts the rest.
     struct BoxSum {
         Wide red = 0, green = 0, blue = 0;
         std::int64_t count = 0;
+        std::int64_t keys = 0;
         int uniformIndex = -1;
     };
 
 private:
+    template <bool keyed>
     BoxSum SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                  std::int32_t bottom) const;
     std::uint8_t ColourOf(const BoxSum& sum) const;
@@ -69,6 +85,7 @@ private:
     static constexpr int cacheBits = 17;
 
     const ColourMatcher& m_matcher;
+    bool m_keyed = false;
     Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64
     std::uint8_t m_ownColour[256];               // the nearest allowed colour to each colour itself
     mutable std::vector<CachedMean> m_cache;

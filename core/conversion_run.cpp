@@ -31,20 +31,29 @@ bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
     return settings.transparency && IsTransparent(cell);
 }
 
+// The box filters of a run: one for every picture, and one that keeps the
+// key of see-through pictures (with --transparency and --mip-filter box).
+struct TextureFilters {
+    const BoxFilter* plain = nullptr;
+    const BoxFilter* keyed = nullptr;
+};
+
 // What each picture's texture carries beyond its pixels, as the settings ask:
 // the solid colour, box-filtered levels, the colour key. A keyed picture's
-// levels stay point-sampled, so that no mean of its key and its other
-// colours appears in them, and no other colour becomes the key.
+// levels come from the keyed filter, so that no mean of its key and its
+// other colours appears in them, and no other colour becomes the key.
 std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
-                                       const BoxFilter* filter) {
+                                       const TextureFilters& filters) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
         extras[k].colourKeyed = IsKeyed(cell, settings);
-        if (filter == nullptr) continue;
-        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filter);
-        if (settings.mipFilter == MipFilter::box && !extras[k].colourKeyed)
-            extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
+        if (filters.plain == nullptr) continue;
+        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filters.plain);
+        if (settings.mipFilter == MipFilter::box) {
+            const BoxFilter& filter = extras[k].colourKeyed ? *filters.keyed : *filters.plain;
+            extras[k].reducedLevels = filter.ReducedLevels(cell, settings.mipmapCount);
+        }
     }
     return extras;
 }
@@ -62,7 +71,7 @@ struct RunTables {
     ViewPalette viewPalette{};
     ConversionTable table{};
     ConversionTable keyedTable{};  // for see-through pictures, with --transparency
-    const BoxFilter* filter = nullptr;
+    TextureFilters filters;
 };
 
 void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, RunOutputs& outputs,
@@ -83,7 +92,7 @@ void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, Ru
             RemapColours(*image, tables.table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filter));
+    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filters));
     image.reset();
     observer.StepProgress();
 }
@@ -127,14 +136,20 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark
     // Forces', all of whose colours may be chosen.
-    std::unique_ptr<ColourMatcher> textureMatcher;
-    std::unique_ptr<BoxFilter> filter;
+    // A see-through picture's levels choose among the same colours but its key.
+    std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
+    std::unique_ptr<BoxFilter> filter, keyedFilter;
     if (AddsToTextures(settings)) {
         const RgbPalette& palette = settings.convertColours ? matching.jediKnight : matching.darkForces;
-        textureMatcher = std::make_unique<ColourMatcher>(
-            palette, settings.convertColours ? matching.allowed : ColourSet().set(), matching.rule);
+        const ColourSet allowed = settings.convertColours ? matching.allowed : ColourSet().set();
+        textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
         filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
-        tables.filter = filter.get();
+        tables.filters.plain = filter.get();
+        if (settings.transparency && settings.mipFilter == MipFilter::box) {
+            keyedMatcher = std::make_unique<ColourMatcher>(palette, KeyedMatchableColours(allowed), matching.rule);
+            keyedFilter = std::make_unique<BoxFilter>(palette, *keyedMatcher, BoxFilter::Keyed{});
+            tables.filters.keyed = keyedFilter.get();
+        }
     }
 
     const std::unique_ptr<RunInputs> inputs = ListInputs(settings);
