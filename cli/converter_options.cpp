@@ -4,6 +4,7 @@
 #include "cmdline/decimal_number.h"
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
+#include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/usage_error.h"
 #include "core/conversion_settings.h"
@@ -47,32 +48,20 @@ const std::vector<OptionSpec>& Specs() {
     return specs;
 }
 
-template <typename Value>
-Value NamedOption(const ReadOption& option, std::optional<Value> (*named)(const std::string&)) {
-    const std::optional<Value> value = named(option.value);
-    if (!value) throw UsageError("invalid argument " + Quoted(option.value) + " for " + option.Name());
-    return *value;
-}
-
-std::string FileOption(const ReadOption& option) {
-    if (option.value.empty()) throw UsageError("empty file name for " + option.Name());
-    return option.value;
-}
-
 // Applies one option; returns false when it ends the reading (--help, --version).
 bool Apply(const ReadOption& option, ConverterOptions& options) {
     const std::string name = option.spec->longName;
-    if (name == "palette") options.palettePath = FileOption(option);
-    if (name == "colormap") options.colormapPath = FileOption(option);
+    if (name == "palette") options.palettePath = FileOptionValue(option);
+    if (name == "colormap") options.colormapPath = FileOptionValue(option);
     if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option.Name(), option.value);
     if (name == "weight") options.colourWeight = DecimalNumberOption(option.Name(), option.value);
     if (name == "no-convert") options.convertColours = false;
-    if (name == "match") options.matchMethod = NamedOption(option, MatchMethodNamed);
+    if (name == "match") options.matchMethod = NamedOptionValue(option, MatchMethodNamed);
     if (name == "avoid-fullbright") options.avoidFullbright = true;
-    if (name == "mip-filter") options.mipFilter = NamedOption(option, MipFilterNamed);
+    if (name == "mip-filter") options.mipFilter = NamedOptionValue(option, MipFilterNamed);
     if (name == "solid-colour") options.solidColour = true;
     if (name == "transparency") options.transparency = true;
-    if (name == "output") options.output = FileOption(option);
+    if (name == "output") options.output = FileOptionValue(option);
     if (name == "quiet") options.quiet = true;
     if (name == "help") options.request = ConverterOptions::Request::help;
     if (name == "version") options.request = ConverterOptions::Request::version;

@@ -2,9 +2,12 @@
 
 #include "cmdline/usage_error.h"
 
+#include <cstring>
 #include <utility>
 
 std::string ReadOption::Name() const { return std::string("--") + spec->longName; }
+
+bool ReadOption::Is(const OptionSpec& line) const { return std::strcmp(spec->longName, line.longName) == 0; }
 
 OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionSpec>& specs)
     : m_arguments(std::move(arguments)), m_specs(specs) {}

@@ -31,6 +31,10 @@ struct ReadOption {
 
     // "--mipmaps", however the option was written.
     std::string Name() const;
+
+    // Whether this is the option of that line of a table (the line may be a
+    // copy of the one the reader was given).
+    bool Is(const OptionSpec& line) const;
 };
 
 class OptionReader {

@@ -3,8 +3,6 @@
 // palette and colormap it reads unless told otherwise.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <string>
 
 constexpr const char* programName = "vorlix-cli";
@@ -16,10 +14,6 @@ constexpr int exitUsage = 2;
 // "vorlix-cli: text" on standard error, after whatever standard output still
 // holds, so that the lines about a file come before its error.
 void ReportError(const std::string& text);
-
-// Reports a command line that could not be parsed, with a pointer to the
-// help of app; returns exitUsage.
-int ReportUsageError(const CLI::App& app, const CLI::ParseError& error);
 
 // The defaults are the files of these names beside the program.
 constexpr const char* defaultPaletteName = "Standard.pal";

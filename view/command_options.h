@@ -1,27 +1,40 @@
-// What the view commands do alike on their command lines: the palette
-// options, the parsing of a command's arguments and of its numbers and paths.
+// What the viewing commands do alike on their command lines: the palette
+// options, the help option, numbers within bounds, and the one place where
+// a command's usage error is reported or its help printed.
 #pragma once
 
+#include "cmdline/option_reader.h"
 #include "view/palettes.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-// --palette and --colormap, defaulting to the files beside the program.
-void AddPaletteOptions(CLI::App& app, PaletteOptions& options);
+// Lines of a command's option table.
+extern const OptionSpec paletteOptionSpec;   // -p, --palette=FILE
+extern const OptionSpec colormapOptionSpec;  // -c, --colormap=FILE
+extern const OptionSpec helpOptionSpec;      // -h, --help
 
-// Parses the arguments after the command's name; returns an exit status when
-// the command must end here (help, or a usage error, which it reports).
-std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv);
+// The palette and colormap beside the program, until an option names others.
+PaletteOptions DefaultPaletteOptions();
 
-// A whole number option, read as strictly as the converter's numbers
-// ("010" is ten; no blanks, "0x" or exponent), within [minimum, maximum].
-// Returns false after reporting a usage error for the option.
-bool ParseDecimalOption(const CLI::App& app, const char* option, const std::string& text, std::int32_t minimum,
-                        std::int32_t maximum, std::int32_t& value);
+// Applies --palette or --colormap to options; returns whether option was
+// one of them. An empty file name raises UsageError.
+bool ApplyPaletteOption(const ReadOption& option, PaletteOptions& options);
 
-// Returns false after reporting a usage error when the path given to option is empty.
-bool RequireNonEmptyPath(const CLI::App& app, const char* option, const std::string& path);
+// A whole number, read as strictly as the converter's numbers ("010" is ten;
+// no blanks, "0x" or exponent), within [minimum, maximum]. Raises UsageError
+// "invalid number for --columns: 'abc'" or "--columns must be from 1 to
+// 1000, not '0'".
+std::int32_t DecimalIntegerWithin(const ReadOption& option, std::int32_t minimum, std::int32_t maximum);
+
+// Reads the arguments after the command's name ("png") with read, which
+// raises UsageError for a mistake and returns false when --help asks for
+// the help. Returns the exit status when the command ends here: exitUsage
+// after reporting a mistake, exitDone after printing help() on standard
+// output; nothing when the command is to run.
+std::optional<int> ReadCommandLine(const char* command, int argc, char** argv,
+                                   const std::function<bool(const std::vector<std::string>&)>& read,
+                                   std::string (*help)());

@@ -1,25 +1,60 @@
 #include "view/info_command.h"
 
+#include "cmdline/option_help.h"
+#include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
 #include "view/file_info.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
-
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace {
+
+const OptionSpec coloursSpec = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {coloursSpec, helpOptionSpec};
+    return specs;
+}
+
+std::string InfoHelp() {
+    return std::string("Usage: ") + programName + " info [OPTION]... FILE...\n" +
+           "Print the header fields of BM, MAT, PAL and CMP files, one field a line. A\n"
+           "FILE may lie inside a GOB archive: DARK.GOB/WALL.BM.\n"
+           "\n" +
+           OptionHelp(Specs()) +
+           "\n"
+           "Exit status: 0 when every file was read, 1 when some file could not be (the\n"
+           "others are still printed), 2 for a usage error.\n";
+}
+
+// Returns false when --help asks for the help.
+bool ReadInfoOptions(const std::vector<std::string>& arguments, InfoOptions& options,
+                     std::vector<std::string>& files) {
+    OptionReader reader(arguments, Specs());
+    while (const std::optional<ReadOption> option = reader.Next()) {
+        if (option->Is(helpOptionSpec)) return false;
+        if (option->Is(coloursSpec)) options.listColours = true;
+    }
+    files = reader.Operands();
+    if (files.empty()) throw UsageError("missing file operand");
+    return true;
+}
+
+}  // namespace
+
 int RunInfo(int argc, char** argv) {
-    CLI::App app{"Prints the header fields of BM, MAT, PAL and CMP files, one field a line.",
-                 std::string(programName) + " info"};
     InfoOptions options;
     std::vector<std::string> files;
-    app.add_flag("--colours", options.listColours, "also list every palette entry of PAL and CMP files");
-    app.add_option("FILE", files, "the files")->required();
-    if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
+    const auto read = [&](const std::vector<std::string>& arguments) {
+        return ReadInfoOptions(arguments, options, files);
+    };
+    if (const std::optional<int> status = ReadCommandLine("info", argc, argv, read, InfoHelp)) return *status;
 
     bool allDone = true;
     for (std::size_t i = 0; i < files.size(); ++i) {

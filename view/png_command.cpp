@@ -1,7 +1,11 @@
 #include "view/png_command.h"
 
 #include "cmdline/console_platform.h"
+#include "cmdline/option_help.h"
+#include "cmdline/option_reader.h"
+#include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/file_kind.h"
 #include "view/input_file.h"
@@ -13,8 +17,6 @@
 #include "view/view_error.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
-
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <optional>
@@ -148,22 +150,52 @@ bool PutPicturesInPlace(PngRun& run) {
     return allDone;
 }
 
+const OptionSpec levelsSpec = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
+const OptionSpec outputSpec = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {paletteOptionSpec, colormapOptionSpec, levelsSpec, outputSpec,
+                                                  helpOptionSpec};
+    return specs;
+}
+
+std::string PngHelp() {
+    return std::string("Usage: ") + programName + " png [OPTION]... FILE...\n" +
+           "Write a PNG picture of each picture of BM files (in the colours of the\n"
+           "palette) and of each texture of MAT files (in the colours of the colormap),\n"
+           "named after the input: WALL.BM.png, or SWITCH.BM.0.png, SWITCH.BM.1.png, ...\n"
+           "for a file of several. A FILE may lie inside a GOB archive: DARK.GOB/WALL.BM.\n"
+           "\n" +
+           OptionHelp(Specs()) +
+           "\n"
+           "Exit status: 0 when every picture was written, 1 when some file could not be\n"
+           "read or written (the others are still done), 2 for a usage error.\n";
+}
+
+// Returns false when --help asks for the help.
+bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& options) {
+    OptionReader reader(arguments, Specs());
+    while (const std::optional<ReadOption> option = reader.Next()) {
+        if (option->Is(helpOptionSpec)) return false;
+        if (ApplyPaletteOption(*option, options.palettes)) continue;
+        if (option->Is(levelsSpec)) options.levels = true;
+        if (option->Is(outputSpec)) options.outputDirectory = FileOptionValue(*option);
+    }
+    options.files = reader.Operands();
+    if (options.files.empty()) throw UsageError("missing file operand");
+    // The folder must be there before any picture is drawn for it.
+    const std::string& folder = options.outputDirectory;
+    if (!folder.empty() && !IsDirectory(folder)) throw UsageError(folder + ": " + UnusableDirectoryReason(folder));
+    return true;
+}
+
 }  // namespace
 
 int RunPng(int argc, char** argv) {
-    CLI::App app{"Writes a PNG picture of each picture of BM files (in the colours of the\n"
-                 "palette) and of each texture of MAT files (in the colours of the colormap).",
-                 std::string(programName) + " png"};
     PngOptions options;
-    AddPaletteOptions(app, options.palettes);
-    app.add_flag("-l,--levels", options.levels, "every mipmap level of a MAT texture side by side");
-    app.add_option("-o,--output", options.outputDirectory, "directory for the PNG files (default: beside each input)")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("FILE", options.files, "BM or MAT files")->required();
-    if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
-    if (!RequireNonEmptyPath(app, "--palette", options.palettes.palettePath) ||
-        !RequireNonEmptyPath(app, "--colormap", options.palettes.colormapPath))
-        return exitUsage;
+    options.palettes = DefaultPaletteOptions();
+    const auto read = [&](const std::vector<std::string>& arguments) { return ReadPngOptions(arguments, options); };
+    if (const std::optional<int> status = ReadCommandLine("png", argc, argv, read, PngHelp)) return *status;
 
     PngRun run{options, Palettes(options.palettes), {}, {}};
     run.outputs.AddInput(options.palettes.palettePath);

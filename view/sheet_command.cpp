@@ -1,7 +1,11 @@
 #include "view/sheet_command.h"
 
 #include "cmdline/console_platform.h"
+#include "cmdline/option_help.h"
+#include "cmdline/option_reader.h"
+#include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/contact_sheet.h"
 #include "view/input_file.h"
@@ -19,8 +23,6 @@
 #include "io/file.h"
 #include "io/file_error.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -34,12 +36,11 @@ namespace {
 struct SheetOptions {
     PaletteOptions palettes;
     std::string output;
-    std::string columnsText = "4";
-    std::string boxText = "128";
     std::int32_t columns = 4;
     std::int32_t maxBox = 128;
     std::string directory;
     ConversionSettings conversion;  // used when the command line gives its options
+    bool convert = false;           // whether it gives any of them
 };
 
 // What one sheet holds while its directory is read: the entries, small, and
@@ -243,34 +244,64 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
     return true;
 }
 
-bool ParseOptions(const CLI::App& app, SheetOptions& options) {
-    return ParseDecimalOption(app, "--columns", options.columnsText, 1, 1000, options.columns) &&
-           ParseDecimalOption(app, "--box", options.boxText, 8, 4096, options.maxBox) &&
-           RequireNonEmptyPath(app, "--palette", options.palettes.palettePath) &&
-           RequireNonEmptyPath(app, "--colormap", options.palettes.colormapPath);
+const OptionSpec outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY)"};
+const OptionSpec columnsSpec = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
+const OptionSpec boxSpec = {'\0', "box", "N",
+                            "largest picture side shown, 8 to 4096; larger pictures are shown reduced "
+                            "(default: 128)"};
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = [] {
+        std::vector<OptionSpec> all = {paletteOptionSpec, colormapOptionSpec, outputSpec, columnsSpec, boxSpec};
+        for (const OptionSpec& spec : SheetConversionSpecs()) all.push_back(spec);
+        all.push_back(helpOptionSpec);
+        return all;
+    }();
+    return specs;
+}
+
+std::string SheetHelp() {
+    return std::string("Usage: ") + programName + " sheet [OPTION]... DIRECTORY\n" +
+           "Write a PNG contact sheet of a converted DIRECTORY: each BM picture in Dark\n"
+           "Forces colours beside its MAT texture in Jedi Knight colours, worst colour\n"
+           "match first; in numbered pages when one picture would be too large. With\n"
+           "--weight, --match or --avoid-fullbright, each BM picture is shown beside what\n"
+           "a conversion with them would write instead.\n"
+           "\n" +
+           OptionHelp(Specs()) +
+           "\n"
+           "Exit status: 0 when the sheet was written, 1 when it could not be, 2 for a\n"
+           "usage error, a DIRECTORY that is not one or an --output that is.\n";
+}
+
+// Returns false when --help asks for the help.
+bool ReadSheetOptions(const std::vector<std::string>& arguments, SheetOptions& options) {
+    OptionReader reader(arguments, Specs());
+    while (const std::optional<ReadOption> option = reader.Next()) {
+        if (option->Is(helpOptionSpec)) return false;
+        if (ApplyPaletteOption(*option, options.palettes)) continue;
+        if (ApplySheetConversionOption(*option, options.conversion)) {
+            options.convert = true;
+            continue;
+        }
+        if (option->Is(outputSpec)) options.output = FileOptionValue(*option);
+        if (option->Is(columnsSpec)) options.columns = DecimalIntegerWithin(*option, 1, 1000);
+        if (option->Is(boxSpec)) options.maxBox = DecimalIntegerWithin(*option, 8, 4096);
+    }
+    const std::vector<std::string>& operands = reader.Operands();
+    if (operands.empty()) throw UsageError("missing directory operand");
+    if (operands.size() > 1) throw UsageError("extra operand " + Quoted(operands[1]));
+    options.directory = operands.front();
+    return true;
 }
 
 }  // namespace
 
 int RunSheet(int argc, char** argv) {
-    CLI::App app{"Writes a PNG contact sheet of a converted DIRECTORY: each BM picture in\n"
-                 "Dark Forces colours beside its MAT texture in Jedi Knight colours, worst\n"
-                 "colour match first; in numbered pages when one picture would be too large.",
-                 std::string(programName) + " sheet"};
     SheetOptions options;
-    AddPaletteOptions(app, options.palettes);
-    CLI::Option* output =
-        app.add_option("-o,--output", options.output, "the PNG file (default: sheet.png in DIRECTORY)");
-    app.add_option("--columns", options.columnsText, "tiles per row, 1 to 1000")->capture_default_str();
-    app.add_option("--box", options.boxText,
-                   "largest picture side shown, 8 to 4096; larger pictures are shown reduced")
-        ->capture_default_str();
-    AddSheetConversionOptions(app, options.conversion);
-    app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them")
-        ->required();
-    if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
-    if (!ParseOptions(app, options)) return exitUsage;
-    if (output->count() > 0 && !RequireNonEmptyPath(app, "--output", options.output)) return exitUsage;
+    options.palettes = DefaultPaletteOptions();
+    const auto read = [&](const std::vector<std::string>& arguments) { return ReadSheetOptions(arguments, options); };
+    if (const std::optional<int> status = ReadCommandLine("sheet", argc, argv, read, SheetHelp)) return *status;
     if (!IsDirectory(options.directory)) {
         ReportError("not a directory: " + options.directory);
         return exitUsage;
@@ -290,7 +321,7 @@ int RunSheet(int argc, char** argv) {
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
     std::optional<ConversionTable> conversion;
-    if (GivesConversionOptions(app)) {
+    if (options.convert) {
         options.conversion.palettePath = absolute.palettePath;
         options.conversion.colormapPath = absolute.colormapPath;
         if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))

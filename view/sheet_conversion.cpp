@@ -2,39 +2,36 @@
 
 #include "cmdline/colour_options.h"
 #include "cmdline/decimal_number.h"
+#include "cmdline/option_values.h"
 #include "core/conversion_table.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 
 #include <memory>
-#include <sstream>
 
-void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings) {
-    // Read by the converter's own rule for --weight (decimal, finite), not by
-    // the parser's, which takes "0x10", " 2.5" and "inf".
-    std::ostringstream defaultWeight;
-    defaultWeight << settings.colourWeight;
-    app.add_option_function<std::string>(
-           "-w,--weight",
-           [&settings](const std::string& text) { settings.colourWeight = DecimalNumberOption("--weight", text); },
-           "convert with this weight of red in the colour distance instead of reading the MAT files")
-        ->type_name("W")
-        ->default_str(defaultWeight.str());
-    app.add_option_function<std::string>(
-           "--match",
-           [&settings](const std::string& name) { settings.matchMethod = *MatchMethodNamed(name); },
-           "convert with this match instead of reading the MAT files: weighted (the weighted RGB "
-           "distance of --weight) or oklab (the distance in the perceptual OKLab space)")
-        ->check(CLI::IsMember({"weighted", "oklab"}))
-        ->type_name("METHOD");
-    app.add_flag("--avoid-fullbright", settings.avoidFullbright,
-                 "convert without the colours that all of the colormap's light levels leave unchanged, "
-                 "instead of reading the MAT files");
+const std::vector<OptionSpec>& SheetConversionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {'w', "weight", "W",
+         "convert with this weight of red in the colour distance instead of reading the MAT files, a "
+         "decimal number as for a conversion (default: 2.5)"},
+        {'\0', "match", "METHOD",
+         "convert with this match instead of reading the MAT files: weighted (the weighted RGB distance "
+         "of --weight) or oklab (the distance in the perceptual OKLab space) (default: weighted)"},
+        {'\0', "avoid-fullbright", nullptr,
+         "convert without the colours that all of the colormap's light levels leave unchanged, instead "
+         "of reading the MAT files"},
+    };
+    return specs;
 }
 
-bool GivesConversionOptions(const CLI::App& app) {
-    return app.count("--weight") + app.count("--match") + app.count("--avoid-fullbright") > 0;
+bool ApplySheetConversionOption(const ReadOption& option, ConversionSettings& settings) {
+    const std::string name = option.spec->longName;
+    if (name == "weight") settings.colourWeight = DecimalNumberOption(option.Name(), option.value);
+    else if (name == "match") settings.matchMethod = NamedOptionValue(option, MatchMethodNamed);
+    else if (name == "avoid-fullbright") settings.avoidFullbright = true;
+    else return false;
+    return true;
 }
 
 ConversionTable SheetConversionTable(const ConversionSettings& settings) {

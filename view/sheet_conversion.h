@@ -8,14 +8,19 @@
 #include "core/palette_types.h"
 #include "formats/mat_reader.h"
 
-#include <CLI/CLI.hpp>
+#include "cmdline/option_reader.h"
+
+#include <vector>
 
 class CImageCell;
 
-void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings);
+// Their lines of the sheet's option table.
+const std::vector<OptionSpec>& SheetConversionSpecs();
 
-// Whether the parsed command line gave any of them.
-bool GivesConversionOptions(const CLI::App& app);
+// Applies --weight, --match or --avoid-fullbright to settings; returns
+// whether option was one of them. A value that is not the converter's
+// raises UsageError in the converter's words.
+bool ApplySheetConversionOption(const ReadOption& option, ConversionSettings& settings);
 
 // The table of such a conversion, from the settings' palette and colormap.
 // Raises FileError.
