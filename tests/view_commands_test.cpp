@@ -597,6 +597,125 @@ TEST_F(ViewCommands, NumbersAreDecimalOnly) {
     EXPECT_EQ(box.exitCode, 0) << box.standardError;
 }
 
+// The viewing commands read their command lines as the converter does: an
+// unknown option is named even when an operand is missing too, and every
+// mistake is one line, a pointer to the command's own help, exit 2, with
+// nothing read or written.
+TEST_F(ViewCommands, UsageMistakesAreReportedAsTheConvertersAre) {
+    const std::string wall = work / "WALL.BM";
+    WriteFileBytes(wall, SingleBm(3, 2, asymmetricColumns));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sheet", {"--bogus"}, "unrecognized option '--bogus'"},
+        {"sheet", {"--bogus", folder}, "unrecognized option '--bogus'"},
+        {"png", {"-x"}, "invalid option -- 'x'"},
+        {"png", {"-lx", wall}, "invalid option -- 'x'"},
+        {"info", {wall, "--bogus=1"}, "unrecognized option '--bogus=1'"},
+        {"info", {}, "missing file operand"},
+        {"info", {"--colours"}, "missing file operand"},
+        {"png", {}, "missing file operand"},
+        {"png", {"--levels", "-p", palette}, "missing file operand"},
+        {"sheet", {}, "missing directory operand"},
+        {"sheet", {"--columns", "3"}, "missing directory operand"},
+        {"sheet", {folder, wall}, "extra operand '" + wall + "'"},
+        {"png", {wall, "--output"}, "option '--output' requires an argument"},
+        {"sheet", {folder, "--box"}, "option '--box' requires an argument"},
+        {"png", {wall, "-p"}, "option requires an argument -- 'p'"},
+        {"info", {"--colours=yes", wall}, "option '--colours' doesn't allow an argument"},
+        {"png", {"--levels=no", wall}, "option '--levels' doesn't allow an argument"},
+        {"sheet", {"--co", "3", folder}, "option '--co' is ambiguous; possibilities: '--colormap' '--columns'"},
+        {"sheet", {"--match", "cielab", folder}, "invalid argument 'cielab' for --match"},
+        {"sheet", {"--match=OKLAB", folder}, "invalid argument 'OKLAB' for --match"},
+        {"sheet", {"--columns", "abc", folder}, "invalid number for --columns: 'abc'"},
+        {"sheet", {"--columns=3", "--columns=0", folder}, "--columns must be from 1 to 1000, not '0'"},
+        {"sheet", {"-o", "", folder}, "empty file name for --output"},
+        {"png", {"-o", "", wall}, "empty file name for --output"},
+        {"png", {"-o", work / "missing", wall}, work / "missing" + ": no such directory"},
+        {"png", {"-o", wall, wall}, wall + ": not a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {c.command};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::string trace;
+        for (const std::string& argument : arguments) trace += " '" + argument + "'";
+        SCOPED_TRACE(trace);
+        const ProcessResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_EQ(result.standardError, "vorlix-cli: " + c.message + newline + "Try 'vorlix-cli " + c.command +
+                                            " --help' for more information." + newline);
+        EXPECT_FALSE(FileExists(work / "WALL.BM.png"));
+        EXPECT_FALSE(FileExists(work / "sheet.png"));
+    }
+}
+
+// Given twice, an option takes its last value, as the converter's options do.
+TEST_F(ViewCommands, ARepeatedOptionTakesItsLastValue) {
+    WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
+    WriteFileBytes(work / "B.BM", SingleBm(1, 1, {2}));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    TempDirectory outputs;
+    const ProcessResult twice = Run(Command(
+        "sheet", {"--columns", "1", "--columns", "2", "-o", outputs / "discarded.png", "-o", outputs / "twice.png", folder}));
+    ASSERT_EQ(twice.exitCode, 0) << twice.standardError;
+    const ProcessResult once = Run(Command("sheet", {"--columns", "2", "-o", outputs / "once.png", folder}));
+    ASSERT_EQ(once.exitCode, 0) << once.standardError;
+    EXPECT_FALSE(FileExists(outputs / "discarded.png"));
+    EXPECT_EQ(ReadFileBytes(outputs / "twice.png"), ReadFileBytes(outputs / "once.png"));
+
+    // The folder given first need not exist: only the last one is used.
+    const ProcessResult png = Run(Command("png", {"-o", work / "missing", "-o", outputs.Path(), work / "A.BM"}));
+    EXPECT_EQ(png.exitCode, 0) << png.standardError;
+    EXPECT_TRUE(FileExists(outputs / "A.BM.png"));
+}
+
+// --help is the GNU layout: the usage line first, then each option on a line
+// of its own with its value in capitals and its default; on standard output,
+// exit 0, and read in order like any option.
+TEST_F(ViewCommands, HelpIsTheGnuLayout) {
+    struct Case {
+        const char* command;
+        std::string usage;
+        std::vector<std::string> lines;  // beginnings of lines of the help
+    };
+    const Case cases[] = {
+        {"png",
+         "Usage: vorlix-cli png [OPTION]... FILE...",
+         {"  -p, --palette=FILE   Dark Forces palette (PAL) for BM pictures (default:",
+          "  -c, --colormap=FILE  Jedi Knight colormap (CMP) for MAT pictures (default:",
+          "  -l, --levels         every mipmap level", "  -o, --output=DIR     directory for the PNG files",
+          "  -h, --help           display this help and exit"}},
+        {"sheet",
+         "Usage: vorlix-cli sheet [OPTION]... DIRECTORY",
+         {"  -p, --palette=FILE  ", "  -c, --colormap=FILE ",
+          "  -o, --output=FILE       the PNG file (default: sheet.png in DIRECTORY)",
+          "      --columns=N         tiles per row, 1 to 1000 (default: 4)", "      --box=N             ",
+          "  -w, --weight=W          ", "      --match=METHOD      ", "      --avoid-fullbright  ",
+          "  -h, --help              display this help and exit"}},
+        {"info",
+         "Usage: vorlix-cli info [OPTION]... FILE...",
+         {"      --colours  also list every palette entry", "  -h, --help     display this help and exit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ProcessResult help = Run({c.command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.standardError, "");
+        EXPECT_EQ(help.standardOutput.rfind(c.usage + newline, 0), 0u) << help.standardOutput;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Contains(help.standardOutput, newline + line)) << line << "\n" << help.standardOutput;
+        EXPECT_EQ(Run({c.command, "-h", "--bogus"}).standardOutput, help.standardOutput);
+        EXPECT_EQ(Run({c.command, "--bogus", "--help"}).exitCode, 2);
+    }
+    EXPECT_TRUE(Contains(Run({"sheet", "--help"}).standardOutput, "(default: 128)"));
+    EXPECT_TRUE(Contains(Run({"sheet", "--help"}).standardOutput, "(default: 2.5)"));
+}
+
 // The sheet's --weight is the converter's: the same numbers, the same words.
 TEST_F(ViewCommands, SheetWeightIsReadAsTheConvertersIs) {
     WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
