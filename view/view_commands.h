@@ -1,9 +1,10 @@
 // The commands of vorlix-cli that look at files instead of converting them:
 //
-//   vorlix-cli png   [--palette PAL] [--colormap CMP] [--levels] [--output DIR] FILE...
-//   vorlix-cli sheet [--palette PAL] [--colormap CMP] [--output PNG] [--columns N]
-//                    [--box N] DIRECTORY
-//   vorlix-cli info  [--colours] FILE...
+//   vorlix-cli png [OPTION]... FILE...
+//   vorlix-cli sheet [OPTION]... DIRECTORY
+//   vorlix-cli info [OPTION]... FILE...
+//
+// Each reads its command line as the converter does (view/command_options.h).
 //
 // A command is chosen only by the very first argument, spelled exactly so;
 // anything else is the conversion's command line as it always was. A
