@@ -1,5 +1,6 @@
 #include "view/sheet_command.h"
 
+#include "cmdline/archive_source.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
@@ -17,6 +18,7 @@
 #include "view/sheet_layout.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
+#include "core/run_inputs.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
@@ -125,11 +127,20 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
     return entry;
 }
 
+// A BM file the sheet shows: where it is read from, the name on its tiles,
+// and the MAT file beside it (none for an archive's entries).
+struct SheetSource {
+    std::string bmPath;
+    std::string name;
+    std::string matPath;
+};
+
 // The entries of one BM file and its MAT file, a picture at a time.
-void AddFileEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
-    const std::string bmPath = directory + name;
+void AddFileEntries(SheetContent& sheet, const SheetSource& source) {
+    const std::string& bmPath = source.bmPath;
+    const std::string& name = source.name;
     MatBeside beside;
-    if (!sheet.conversion) ReadMatBeside(MakeOutputName(bmPath, "bm", "mat"), beside);
+    if (!sheet.conversion) ReadMatBeside(source.matPath, beside);
     InputFile input(bmPath);
     BufferedReader reader(input);
     BmPictureReader pictures(reader);
@@ -156,10 +167,10 @@ void AddFileEntries(SheetContent& sheet, const std::string& directory, const std
 
 // As AddFileEntries; a file that cannot be read to its end gets one more
 // entry with that problem, its error reported on standard error.
-void AddEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
-    if (ForFile(directory + name, [&] { AddFileEntries(sheet, directory, name); })) return;
+void AddEntries(SheetContent& sheet, const SheetSource& source) {
+    if (ForFile(source.bmPath, [&] { AddFileEntries(sheet, source); })) return;
     SheetEntry entry;
-    entry.label = name;
+    entry.label = source.name;
     entry.problem = "BM unreadable";
     sheet.entries.push_back(std::move(entry));
 }
@@ -244,7 +255,27 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
     return true;
 }
 
-const OptionSpec outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY)"};
+// The BM files of a directory, as a conversion run lists them, each with
+// the MAT file it is converted into.
+std::vector<SheetSource> DirectorySources(const std::string& directory) {
+    std::vector<SheetSource> sources;
+    for (const std::string& name : ListBmFiles(directory))
+        sources.push_back({directory + name, name, MakeOutputName(directory + name, "bm", "mat")});
+    if (sources.empty()) throw ViewError("no BM files in " + directory);
+    return sources;
+}
+
+// The BM entries of an archive, in the order a conversion of it takes them.
+std::vector<SheetSource> ArchiveSources(const std::string& archive) {
+    const std::unique_ptr<RunInputs> inputs = ListArchiveInputs(archive);
+    std::vector<SheetSource> sources;
+    for (std::size_t i = 0; i < inputs->Count(); ++i)
+        sources.push_back({inputs->PathOf(i), inputs->NameOf(i), std::string()});
+    if (sources.empty()) throw ViewError("no BM entries in " + archive);
+    return sources;
+}
+
+const OptionSpec outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
 const OptionSpec columnsSpec = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
 const OptionSpec boxSpec = {'\0', "box", "N",
                             "largest picture side shown, 8 to 4096; larger pictures are shown reduced "
@@ -262,16 +293,19 @@ const std::vector<OptionSpec>& Specs() {
 
 std::string SheetHelp() {
     return std::string("Usage: ") + programName + " sheet [OPTION]... DIRECTORY\n" +
+           "  or:  " + programName + " sheet [OPTION]... ARCHIVE\n" +
            "Write a PNG contact sheet of a converted DIRECTORY: each BM picture in Dark\n"
            "Forces colours beside its MAT texture in Jedi Knight colours, worst colour\n"
            "match first; in numbered pages when one picture would be too large. With\n"
            "--weight, --match or --avoid-fullbright, each BM picture is shown beside what\n"
-           "a conversion with them would write instead.\n"
+           "a conversion with them would write instead. Of a GOB ARCHIVE, each BM entry\n"
+           "beside what a conversion writes of it.\n"
            "\n" +
            OptionHelp(Specs()) +
            "\n"
            "Exit status: 0 when the sheet was written, 1 when it could not be, 2 for a\n"
-           "usage error, a DIRECTORY that is not one or an --output that is.\n";
+           "usage error, a DIRECTORY that is neither a directory nor an archive, or an\n"
+           "--output that is a directory.\n";
 }
 
 // Returns false when --help asks for the help.
@@ -302,7 +336,8 @@ int RunSheet(int argc, char** argv) {
     options.palettes = DefaultPaletteOptions();
     const auto read = [&](const std::vector<std::string>& arguments) { return ReadSheetOptions(arguments, options); };
     if (const std::optional<int> status = ReadCommandLine("sheet", argc, argv, read, SheetHelp)) return *status;
-    if (!IsDirectory(options.directory)) {
+    const bool archive = !IsDirectory(options.directory) && IsArchiveSource(options.directory);
+    if (!archive && !IsDirectory(options.directory)) {
         ReportError("not a directory: " + options.directory);
         return exitUsage;
     }
@@ -311,8 +346,10 @@ int RunSheet(int argc, char** argv) {
         return exitUsage;
     }
 
-    const std::string directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
-    const std::string sheetPath = options.output.empty() ? directory + "sheet.png" : MakeAbsolutePath(options.output);
+    const std::string source = archive ? MakeAbsolutePath(options.directory)
+                                       : WithTrailingSeparator(MakeAbsolutePath(options.directory));
+    const std::string defaultSheet = archive ? source + ".sheet.png" : source + "sheet.png";
+    const std::string sheetPath = options.output.empty() ? defaultSheet : MakeAbsolutePath(options.output);
     const PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
                                   MakeAbsolutePath(options.palettes.colormapPath)};
     Palettes palettes(absolute);
@@ -321,7 +358,9 @@ int RunSheet(int argc, char** argv) {
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
     std::optional<ConversionTable> conversion;
-    if (options.convert) {
+    // An archive's BMs have no MAT files beside them: its sheet always shows
+    // what a conversion writes, with the options given or the defaults.
+    if (archive || options.convert) {
         options.conversion.palettePath = absolute.palettePath;
         options.conversion.colormapPath = absolute.colormapPath;
         if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))
@@ -330,17 +369,17 @@ int RunSheet(int argc, char** argv) {
     OutputFiles outputs;
     outputs.AddInput(absolute.palettePath);
     outputs.AddInput(absolute.colormapPath);
+    if (archive) outputs.AddInput(source);
     bool written = false;
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        const std::vector<std::string> names = ListBmFiles(directory);
-        if (names.empty()) throw ViewError("no BM files in " + directory);
+        const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
         TileStore store(sheetPath + ".tiles.part");
         SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
-        for (const std::string& name : names) {
-            outputs.AddInput(directory + name);
-            outputs.AddInput(MakeOutputName(directory + name, "bm", "mat"));
-            AddEntries(sheet, directory, name);
+        for (const SheetSource& bm : sources) {
+            outputs.AddInput(bm.bmPath);
+            if (!bm.matPath.empty()) outputs.AddInput(bm.matPath);
+            AddEntries(sheet, bm);
         }
         written = WritePages(sheet, options, sheetPath, outputs);
     });
