@@ -732,7 +732,7 @@ TEST_F(ViewCommands, HelpIsTheGnuLayout) {
         {"sheet",
          "Usage: vorlix-cli sheet [OPTION]... DIRECTORY",
          {"  -p, --palette=FILE  ", "  -c, --colormap=FILE ",
-          "  -o, --output=FILE       the PNG file (default: sheet.png in DIRECTORY)",
+          "  -o, --output=FILE       the PNG file (default: sheet.png in DIRECTORY,",
           "      --columns=N         tiles per row, 1 to 1000 (default: 4)", "      --box=N             ",
           "  -w, --weight=W          ", "      --match=METHOD      ", "      --avoid-fullbright  ",
           "  -h, --help              display this help and exit"}},

@@ -1,7 +1,7 @@
 // The commands of vorlix-cli that look at files instead of converting them:
 //
 //   vorlix-cli png [OPTION]... FILE...
-//   vorlix-cli sheet [OPTION]... DIRECTORY
+//   vorlix-cli sheet [OPTION]... DIRECTORY|ARCHIVE
 //   vorlix-cli info [OPTION]... FILE...
 //
 // Each reads its command line as the converter does (view/command_options.h).
