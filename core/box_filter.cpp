@@ -25,8 +25,8 @@ std::int32_t Edge(std::int64_t x, std::int64_t side, std::int64_t levelSide) {
 
 }  // namespace
 
-BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
-    : m_matcher(matcher), m_cache(std::size_t{1} << cacheBits) {
+BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, int keyIndex)
+    : m_matcher(matcher), m_nKeyIndex(keyIndex), m_cache(std::size_t{1} << cacheBits) {
     for (int p = 0; p < 256; ++p) {
         const LinearRgb linear = LinearOf(palette[p]);
         m_red[p] = Scaled(linear.red);
@@ -43,15 +43,19 @@ BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t 
     const std::int64_t height = cell.m_nHeight;
     const std::uint8_t* pixels = cell.m_pPixels.get();
     BoxSum sum;
-    sum.uniformIndex = pixels[height * (left + 1) - bottom];
     bool uniform = true;
     for (std::int64_t column = left; column < right; ++column) {
         const std::uint8_t* from = pixels + height * (column + 1) - bottom;
         const std::uint8_t* to = pixels + height * (column + 1) - top;
         for (const std::uint8_t* p = from; p < to; ++p) {
+            if (*p == m_nKeyIndex) {
+                ++sum.keys;
+                continue;
+            }
             sum.red += m_red[*p];
             sum.green += m_green[*p];
             sum.blue += m_blue[*p];
+            if (sum.uniformIndex < 0) sum.uniformIndex = *p;
             uniform = uniform && *p == sum.uniformIndex;
         }
     }
@@ -61,8 +65,9 @@ BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t 
 }
 
 std::uint8_t BoxFilter::ColourOf(const BoxSum& sum) const {
+    if (2 * sum.keys >= sum.count && sum.keys > 0) return static_cast<std::uint8_t>(m_nKeyIndex);
     if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
-    const double count = static_cast<double>(sum.count);
+    const double count = static_cast<double>(sum.count - sum.keys);
     return MatchedMean({Unscaled(sum.red) / count, Unscaled(sum.green) / count, Unscaled(sum.blue) / count});
 }
 

@@ -15,6 +15,11 @@
 // is the sum rounded once to a double and divided by the count: the same
 // whatever order the pixels come in. A box whose pixels all hold the same
 // index has that colour as its mean, exactly.
+//
+// A picture with a colour key (a see-through index) keeps its holes: a box
+// of which at least half the pixels are the key is the key; otherwise its
+// key pixels are left out of the mean, and the mean of the others is matched
+// to a colour that is not the key.
 #pragma once
 
 #include "core/colour_matcher.h"
@@ -29,8 +34,10 @@ class CImageCell;
 class BoxFilter {
 public:
     // For pixels that are indices into palette; matcher chooses among the
-    // colours of the same palette and must outlive the filter.
-    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher);
+    // colours of the same palette and must outlive the filter. keyIndex is
+    // the see-through index of keyed pictures (which matcher must never
+    // choose), -1 for pictures without one.
+    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, int keyIndex = -1);
 
     // The matched mean of the cell's columns [left, right) and rows [top,
     // bottom), rows counted from the top; the box must lie in the picture and
@@ -44,11 +51,13 @@ public:
 
     __extension__ typedef unsigned __int128 Wide;
 
-    // The exact sum of a box's linear colours, how many pixels it holds, and
-    // the index they all hold (-1 when they differ).
+    // The exact sum of a box's linear colours but the key's, how many
+    // pixels it holds and how many of them are the key, and the index all the
+    // others hold (-1 when they differ or there are none).
     struct BoxSum {
         Wide red = 0, green = 0, blue = 0;
         std::int64_t count = 0;
+        std::int64_t keys = 0;
         int uniformIndex = -1;
     };
 
@@ -70,6 +79,7 @@ private:
     static constexpr int cacheBits = 17;
 
     const ColourMatcher& m_matcher;
+    int m_nKeyIndex;
     Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64
     std::uint8_t m_ownColour[256];               // the nearest allowed colour to each colour itself
     mutable std::vector<CachedMean> m_cache;

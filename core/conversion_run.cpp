@@ -31,20 +31,26 @@ bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
     return settings.transparency && IsTransparent(cell);
 }
 
+// The filters of box levels and solid colours: one for ordinary pictures,
+// one for keyed ones, which keeps their key out of the means and out of the
+// colours a mean can be matched to (core/box_filter.h).
+struct TextureFilters {
+    const BoxFilter* plain = nullptr;
+    const BoxFilter* keyed = nullptr;
+};
+
 // What each picture's texture carries beyond its pixels, as the settings ask:
-// the solid colour, box-filtered levels, the colour key. A keyed picture's
-// levels stay point-sampled, so that no mean of its key and its other
-// colours appears in them, and no other colour becomes the key.
+// the solid colour, box-filtered levels, the colour key.
 std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
-                                       const BoxFilter* filter) {
+                                       const TextureFilters& filters) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
         extras[k].colourKeyed = IsKeyed(cell, settings);
+        const BoxFilter* filter = extras[k].colourKeyed ? filters.keyed : filters.plain;
         if (filter == nullptr) continue;
         if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filter);
-        if (settings.mipFilter == MipFilter::box && !extras[k].colourKeyed)
-            extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
+        if (settings.mipFilter == MipFilter::box) extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
     }
     return extras;
 }
@@ -62,7 +68,7 @@ struct RunTables {
     ViewPalette viewPalette{};
     ConversionTable table{};
     ConversionTable keyedTable{};  // for see-through pictures, with --transparency
-    const BoxFilter* filter = nullptr;
+    TextureFilters filters;
 };
 
 void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, RunOutputs& outputs,
@@ -83,7 +89,7 @@ void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, Ru
             RemapColours(*image, tables.table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filter));
+    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filters));
     image.reset();
     observer.StepProgress();
 }
@@ -127,14 +133,24 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark
     // Forces', all of whose colours may be chosen.
-    std::unique_ptr<ColourMatcher> textureMatcher;
-    std::unique_ptr<BoxFilter> filter;
+    // A keyed picture's means choose among the same colours but the key,
+    // index 0 (all but it, were every other colour full-bright).
+    std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
+    std::unique_ptr<BoxFilter> filter, keyedFilter;
     if (AddsToTextures(settings)) {
         const RgbPalette& palette = settings.convertColours ? matching.jediKnight : matching.darkForces;
-        textureMatcher = std::make_unique<ColourMatcher>(
-            palette, settings.convertColours ? matching.allowed : ColourSet().set(), matching.rule);
+        const ColourSet allowed = settings.convertColours ? matching.allowed : ColourSet().set();
+        textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
         filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
-        tables.filter = filter.get();
+        tables.filters.plain = filter.get();
+        if (settings.transparency) {
+            ColourSet unkeyed = allowed;
+            unkeyed.reset(0);
+            if (unkeyed.none()) unkeyed = ColourSet().set().reset(0);
+            keyedMatcher = std::make_unique<ColourMatcher>(palette, unkeyed, matching.rule);
+            keyedFilter = std::make_unique<BoxFilter>(palette, *keyedMatcher, 0);
+            tables.filters.keyed = keyedFilter.get();
+        }
     }
 
     const std::unique_ptr<RunInputs> inputs = ListInputs(settings);

@@ -121,6 +121,42 @@ TEST(BoxFilterTest, MeansChooseOnlyAllowedColours) {
     EXPECT_EQ(filter.ReducedLevels(*picture, 3), (std::vector<Bytes>{{186}}));
 }
 
+TEST(BoxFilterTest, AKeyedPictureKeepsItsHoles) {
+    // Key 0 (black), 4 x 2 boxed into 2 x 1: the left box holds two key
+    // pixels of four, and is the key; the right box one of four, so its
+    // other three, white, grey 100 and grey 100, are averaged without it.
+    // A matcher that may not choose the key takes a very dark box to grey 1,
+    // however near black its mean is.
+    const RgbPalette greys = Greys();
+    ColourSet unkeyed = all;
+    unkeyed.reset(0);
+    const ColourMatcher matcher(greys, unkeyed, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher, 0);
+    const auto picture = CellOf(4, 2, [](int x, int y) {
+        const int rows[2][4] = {{0, 255, 100, 0}, {0, 0, 255, 100}};
+        return rows[y][x];
+    });
+    const int mean = GreyOfLight((1.0 + 2 * LinearComponents()[100]) / 3);
+    EXPECT_EQ(filter.ReducedLevels(*picture, 2), (std::vector<Bytes>{{0, static_cast<std::uint8_t>(mean)}}));
+    const auto dark = CellOf(2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0 : 1; });
+    EXPECT_EQ(filter.ReducedLevels(*dark, 2), (std::vector<Bytes>{{1}}));
+    // The same boxes without a key: black counts in the means.
+    const ColourMatcher everything(greys, all, {MatchMethod::weighted, 2.5});
+    const BoxFilter plain(greys, everything);
+    const int withBlack = GreyOfLight((1.0 + 2 * LinearComponents()[100]) / 4);
+    EXPECT_EQ(plain.ReducedLevels(*picture, 2)[0][1], withBlack);
+    EXPECT_LT(withBlack, mean);
+    // The solid colour is the box of the whole picture: four key pixels of
+    // eight are half, so the key; with one of them white, the mean of the
+    // five others.
+    EXPECT_EQ(SolidColour(*picture, filter), 0);
+    const auto fewerHoles = CellOf(4, 2, [](int x, int y) {
+        const int rows[2][4] = {{0, 255, 100, 255}, {0, 0, 255, 100}};
+        return rows[y][x];
+    });
+    EXPECT_EQ(SolidColour(*fewerHoles, filter), GreyOfLight((3.0 + 2 * LinearComponents()[100]) / 5));
+}
+
 TEST(SolidColourTest, TheMeanOfATwoColourPicture) {
     // Two red and two blue pixels: half red and half blue in light, which is
     // (188, 0, 188) in sRGB, not the sRGB mean (128, 0, 128).
