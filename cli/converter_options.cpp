@@ -122,5 +122,5 @@ std::string ConverterHelp() {
            "2 for a usage error or a DIRECTORY that cannot be used, 130 (143) when\n"
            "Ctrl-C (SIGTERM) stopped it.\n"
            "\n"
-           "Full documentation: man vorlix-cli\n";
+           "Full documentation: man vorlix-cli, or README.txt beside vorlix-cli.exe.\n";
 }
