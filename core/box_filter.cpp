@@ -25,8 +25,8 @@ std::int32_t Edge(std::int64_t x, std::int64_t side, std::int64_t levelSide) {
 
 }  // namespace
 
-BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, int keyIndex)
-    : m_matcher(matcher), m_nKeyIndex(keyIndex), m_cache(std::size_t{1} << cacheBits) {
+BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
+    : m_matcher(matcher), m_cache(std::size_t{1} << cacheBits) {
     for (int p = 0; p < 256; ++p) {
         const LinearRgb linear = LinearOf(palette[p]);
         m_red[p] = Scaled(linear.red);
@@ -36,6 +36,11 @@ BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, in
     }
 }
 
+BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Keyed) : BoxFilter(palette, matcher) {
+    m_keyed = true;
+}
+
+template <bool keyed>
 BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                         std::int32_t bottom) const {
     // Column by column, each from the bottom row up, where its bytes lie one
@@ -43,31 +48,33 @@ BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t 
     const std::int64_t height = cell.m_nHeight;
     const std::uint8_t* pixels = cell.m_pPixels.get();
     BoxSum sum;
+    int first = -1;
     bool uniform = true;
     for (std::int64_t column = left; column < right; ++column) {
         const std::uint8_t* from = pixels + height * (column + 1) - bottom;
         const std::uint8_t* to = pixels + height * (column + 1) - top;
         for (const std::uint8_t* p = from; p < to; ++p) {
-            if (*p == m_nKeyIndex) {
+            if (keyed && *p == keyIndex) {
                 ++sum.keys;
                 continue;
             }
             sum.red += m_red[*p];
             sum.green += m_green[*p];
             sum.blue += m_blue[*p];
-            if (sum.uniformIndex < 0) sum.uniformIndex = *p;
-            uniform = uniform && *p == sum.uniformIndex;
+            if (first < 0) first = *p;
+            uniform = uniform && *p == first;
         }
     }
-    sum.count = static_cast<std::int64_t>(right - left) * (bottom - top);
-    if (!uniform) sum.uniformIndex = -1;
+    sum.count = static_cast<std::int64_t>(right - left) * (bottom - top) - sum.keys;
+    sum.uniformIndex = uniform ? first : -1;
     return sum;
 }
 
 std::uint8_t BoxFilter::ColourOf(const BoxSum& sum) const {
-    if (2 * sum.keys >= sum.count && sum.keys > 0) return static_cast<std::uint8_t>(m_nKeyIndex);
+    // The key wins a tie: a box half see-through stays see-through.
+    if (m_keyed && sum.keys >= sum.count) return keyIndex;
     if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
-    const double count = static_cast<double>(sum.count - sum.keys);
+    const double count = static_cast<double>(sum.count);
     return MatchedMean({Unscaled(sum.red) / count, Unscaled(sum.green) / count, Unscaled(sum.blue) / count});
 }
 
@@ -85,7 +92,7 @@ std::uint8_t BoxFilter::MatchedMean(const LinearRgb& mean) const {
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                                   std::int32_t bottom) const {
-    return ColourOf(SumOf(cell, left, right, top, bottom));
+    return ColourOf(m_keyed ? SumOf<true>(cell, left, right, top, bottom) : SumOf<false>(cell, left, right, top, bottom));
 }
 
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,

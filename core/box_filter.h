@@ -16,10 +16,11 @@
 // whatever order the pixels come in. A box whose pixels all hold the same
 // index has that colour as its mean, exactly.
 //
-// A picture with a colour key (a see-through index) keeps its holes: a box
-// of which at least half the pixels are the key is the key; otherwise its
-// key pixels are left out of the mean, and the mean of the others is matched
-// to a colour that is not the key.
+// A keyed filter is for a see-through picture, whose index 0 is its colour
+// key: a level pixel is the key when at least half of the pixels it covers
+// are, and otherwise the mean of the covered pixels that are not, so that
+// the key neither bleeds into its neighbours' colours nor spreads. Its matcher
+// must leave out index 0, so that no mean becomes see-through.
 #pragma once
 
 #include "core/colour_matcher.h"
@@ -34,10 +35,14 @@ class CImageCell;
 class BoxFilter {
 public:
     // For pixels that are indices into palette; matcher chooses among the
-    // colours of the same palette and must outlive the filter. keyIndex is
-    // the see-through index of keyed pictures (which matcher must never
-    // choose), -1 for pictures without one.
-    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, int keyIndex = -1);
+    // colours of the same palette and must outlive the filter.
+    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher);
+
+    // Index 0 of the pixels is the colour key (see above).
+    struct Keyed {};
+    BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Keyed);
+
+    static constexpr std::uint8_t keyIndex = 0;
 
     // The matched mean of the cell's columns [left, right) and rows [top,
     // bottom), rows counted from the top; the box must lie in the picture and
@@ -51,9 +56,9 @@ public:
 
     __extension__ typedef unsigned __int128 Wide;
 
-    // The exact sum of a box's linear colours but the key's, how many
-    // pixels it holds and how many of them are the key, and the index all the
-    // others hold (-1 when they differ or there are none).
+    // The exact sum of a box's linear colours, how many pixels it holds, and
+    // the index they all hold (-1 when they differ); of a keyed filter's box,
+    // these are of its pixels other than the key, and keys counts the rest.
     struct BoxSum {
         Wide red = 0, green = 0, blue = 0;
         std::int64_t count = 0;
@@ -62,6 +67,7 @@ public:
     };
 
 private:
+    template <bool keyed>
     BoxSum SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                  std::int32_t bottom) const;
     std::uint8_t ColourOf(const BoxSum& sum) const;
@@ -79,7 +85,7 @@ private:
     static constexpr int cacheBits = 17;
 
     const ColourMatcher& m_matcher;
-    int m_nKeyIndex;
+    bool m_keyed = false;
     Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64
     std::uint8_t m_ownColour[256];               // the nearest allowed colour to each colour itself
     mutable std::vector<CachedMean> m_cache;

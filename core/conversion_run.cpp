@@ -31,26 +31,29 @@ bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
     return settings.transparency && IsTransparent(cell);
 }
 
-// The filters of box levels and solid colours: one for ordinary pictures,
-// one for keyed ones, which keeps their key out of the means and out of the
-// colours a mean can be matched to (core/box_filter.h).
+// The box filters of a run: one for every picture, and one that keeps the
+// key of see-through pictures (with --transparency and --mip-filter box).
 struct TextureFilters {
     const BoxFilter* plain = nullptr;
     const BoxFilter* keyed = nullptr;
 };
 
 // What each picture's texture carries beyond its pixels, as the settings ask:
-// the solid colour, box-filtered levels, the colour key.
+// the solid colour, box-filtered levels, the colour key. A keyed picture's
+// levels come from the keyed filter, so that no mean of its key and its
+// other colours appears in them, and no other colour becomes the key.
 std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
                                        const TextureFilters& filters) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
         extras[k].colourKeyed = IsKeyed(cell, settings);
-        const BoxFilter* filter = extras[k].colourKeyed ? filters.keyed : filters.plain;
-        if (filter == nullptr) continue;
-        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filter);
-        if (settings.mipFilter == MipFilter::box) extras[k].reducedLevels = filter->ReducedLevels(cell, settings.mipmapCount);
+        if (filters.plain == nullptr) continue;
+        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filters.plain);
+        if (settings.mipFilter == MipFilter::box) {
+            const BoxFilter& filter = extras[k].colourKeyed ? *filters.keyed : *filters.plain;
+            extras[k].reducedLevels = filter.ReducedLevels(cell, settings.mipmapCount);
+        }
     }
     return extras;
 }
@@ -133,8 +136,7 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark
     // Forces', all of whose colours may be chosen.
-    // A keyed picture's means choose among the same colours but the key,
-    // index 0 (all but it, were every other colour full-bright).
+    // A see-through picture's levels choose among the same colours but its key.
     std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
     std::unique_ptr<BoxFilter> filter, keyedFilter;
     if (AddsToTextures(settings)) {
@@ -143,12 +145,9 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
         textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
         filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
         tables.filters.plain = filter.get();
-        if (settings.transparency) {
-            ColourSet unkeyed = allowed;
-            unkeyed.reset(0);
-            if (unkeyed.none()) unkeyed = ColourSet().set().reset(0);
-            keyedMatcher = std::make_unique<ColourMatcher>(palette, unkeyed, matching.rule);
-            keyedFilter = std::make_unique<BoxFilter>(palette, *keyedMatcher, 0);
+        if (settings.transparency && settings.mipFilter == MipFilter::box) {
+            keyedMatcher = std::make_unique<ColourMatcher>(palette, KeyedMatchableColours(allowed), matching.rule);
+            keyedFilter = std::make_unique<BoxFilter>(palette, *keyedMatcher, BoxFilter::Keyed{});
             tables.filters.keyed = keyedFilter.get();
         }
     }

@@ -20,10 +20,7 @@ ConversionTable BuildKeyedRunTable(const RgbPalette& darkForces, const CColormap
     const RgbPalette jediKnight = PaletteFromBytes(colormap.m_palette);
     if (settings.matchMethod == MatchMethod::weighted && !settings.avoidFullbright)
         return BuildKeyedConversionTable(darkForces, jediKnight, settings.colourWeight);
-    ColourSet allowed = MatchableColours(colormap, settings.avoidFullbright);
-    allowed.reset(0);
-    // Were every other colour full-bright, those are all there is to choose.
-    if (allowed.none()) allowed = ColourSet().set().reset(0);
+    const ColourSet allowed = KeyedMatchableColours(MatchableColours(colormap, settings.avoidFullbright));
     const ColourMatcher matcher(jediKnight, allowed, {settings.matchMethod, settings.colourWeight});
     ConversionTable table = BuildMatchedTable(darkForces, matcher);
     table[0] = 0;

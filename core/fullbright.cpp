@@ -18,3 +18,9 @@ ColourSet MatchableColours(const CColormap& colormap, bool avoidFullbright) {
     const ColourSet ordinary = ~FullBrightColours(colormap);
     return ordinary.none() ? all : ordinary;
 }
+
+ColourSet KeyedMatchableColours(ColourSet matchable) {
+    matchable.reset(0);
+    if (matchable.none()) matchable.set().reset(0);
+    return matchable;
+}

@@ -18,3 +18,7 @@ ColourSet FullBrightColours(const CColormap& colormap);
 // every colour that is not full-bright. When every colour is full-bright,
 // all of them are kept, since a match needs one to choose.
 ColourSet MatchableColours(const CColormap& colormap, bool avoidFullbright);
+
+// The colours a see-through picture's other pixels may take: the matchable
+// ones but index 0, its key; all others but 0 when 0 was the only one.
+ColourSet KeyedMatchableColours(ColourSet matchable);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 void CImageCell::AllocatePixels(std::size_t count) {
     std::uint8_t* pixels = new (std::nothrow) std::uint8_t[count == 0 ? 1 : count];
@@ -60,56 +61,100 @@ void CBmImage::ReadSinglePicture(BufferedReader& reader) {
     // The single bytes cross over: header byte 12 is the cell's byteA, 13 its byteB.
     cell->m_nByteA = m_nByteA;
     cell->m_nByteB = m_nByteB;
-
-    // Two 16-bit factors cannot overflow 32 bits; a negative count (exactly
-    // one factor negative) is a buffer that cannot be had.
-    const std::int32_t count = std::int32_t{m_nWidth} * std::int32_t{m_nHeight};
-    if (count < 0) ThrowOutOfMemory();
-
-    // The bytes a compressed reading took from offset 32 on; when it gives up,
-    // the stored reading starts with them, so it sees the file as ever.
-    std::vector<std::uint8_t> taken;
-    if (ReadCompressedPicture(reader, *cell, taken)) {
-        m_cells.push_back(std::move(cell));
-        return;
-    }
-    const std::size_t total = static_cast<std::size_t>(count);
-    const std::size_t fromTaken = std::min(total, taken.size());
-    // The pixels must be in the file; a header claiming more than it holds
-    // fails as the read would, before a buffer of that size is asked for.
-    reader.RequireBytes(total - fromTaken);
-    cell->AllocatePixels(total);
-    std::copy(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(fromTaken), cell->m_pPixels.get());
-    reader.ReadBytes(cell->m_pPixels.get() + fromTaken, total - fromTaken);
+    ReadSinglePixels(reader, *this, *cell);
     m_cells.push_back(std::move(cell));
 }
 
-bool CBmImage::ReadCompressedPicture(BufferedReader& reader, CImageCell& cell, std::vector<std::uint8_t>& taken) {
-    const BmCompression compression = CompressionOf(m_nWordC);
-    if (compression == BmCompression::none || m_nWidth <= 0 || m_nHeight <= 0 || m_nDataSize == 0) return false;
-    const std::uint64_t width = static_cast<std::uint64_t>(m_nWidth);
-    const std::uint64_t area = width * static_cast<std::uint64_t>(m_nHeight);
+namespace {
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Decodes every column into a buffer of one column, so that a picture too
+// large to keep is still checked as a kept one would be.
+bool ColumnsDecode(BmCompression compression, const std::vector<std::uint8_t>& data, std::uint32_t dataSize,
+                   const std::vector<std::uint32_t>& offsets, std::int16_t height) {
+    std::vector<std::uint8_t> column(static_cast<std::size_t>(height));
+    for (const std::uint32_t& offset : offsets)
+        if (!DecodeColumns(compression, data.data(), dataSize, &offset, 1, height, column.data())) return false;
+    return true;
+}
+
+// The compressed reading of a single file. The bytes it took from offset 32
+// on are left in taken, so that a stored reading after it sees the file as ever.
+SinglePixelReading ReadCompressedPixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
+                                        bool keepPixels, std::vector<std::uint8_t>& taken) {
+    const BmCompression compression = CompressionOf(header.m_nWordC);
+    if (header.m_nWidth <= 0 || header.m_nHeight <= 0 || header.m_nDataSize == 0)
+        return SinglePixelReading::inconsistent;
+    const std::uint64_t width = static_cast<std::uint64_t>(header.m_nWidth);
+    const std::uint64_t area = width * static_cast<std::uint64_t>(header.m_nHeight);
     // A control byte gives at most 127 pixels; more than that per byte of
     // data means columns share their bytes, and such a file could make a few
     // bytes into a gigabyte of pixels.
-    if (area > 127 * std::uint64_t{m_nDataSize}) return false;
-    const std::uint64_t needed = std::uint64_t{m_nDataSize} + 4 * width;
+    if (area > 127 * std::uint64_t{header.m_nDataSize}) return SinglePixelReading::inconsistent;
+    const std::uint64_t needed = std::uint64_t{header.m_nDataSize} + 4 * width;
     // Of a stream whose length cannot be told, nothing is taken that the
     // stored reading might then miss.
     const std::uint64_t remaining = reader.RemainingBytes();
-    if (remaining == File::unknownSize || remaining < needed) return false;
+    if (remaining == File::unknownSize) return SinglePixelReading::lengthUnknown;
+    if (remaining < needed) return SinglePixelReading::inconsistent;
 
     taken.resize(static_cast<std::size_t>(needed));
     reader.ReadBytes(taken.data(), taken.size());
     std::vector<std::uint32_t> offsets(static_cast<std::size_t>(width));
-    const std::uint8_t* table = taken.data() + m_nDataSize;
-    for (std::size_t x = 0; x < offsets.size(); ++x, table += 4)
-        offsets[x] = static_cast<std::uint32_t>(table[0]) | static_cast<std::uint32_t>(table[1]) << 8 |
-                     static_cast<std::uint32_t>(table[2]) << 16 | static_cast<std::uint32_t>(table[3]) << 24;
+    for (std::size_t x = 0; x < offsets.size(); ++x) offsets[x] = LittleEndian32(taken.data() + header.m_nDataSize + 4 * x);
 
-    cell.AllocatePixels(static_cast<std::size_t>(area));
-    return DecodeColumns(compression, taken.data(), m_nDataSize, offsets.data(), m_nWidth, m_nHeight,
-                         cell.m_pPixels.get());
+    bool consistent = false;
+    if (keepPixels) {
+        cell.AllocatePixels(static_cast<std::size_t>(area));
+        consistent = DecodeColumns(compression, taken.data(), header.m_nDataSize, offsets.data(), header.m_nWidth,
+                                   header.m_nHeight, cell.m_pPixels.get());
+    } else {
+        consistent = ColumnsDecode(compression, taken, header.m_nDataSize, offsets, header.m_nHeight);
+    }
+    return consistent ? SinglePixelReading::decoded : SinglePixelReading::inconsistent;
+}
+
+void PassOverBytes(BufferedReader& reader, std::size_t count) {
+    std::uint8_t piece[4096];
+    while (count > 0) {
+        const std::size_t size = std::min(count, sizeof piece);
+        reader.ReadBytes(piece, size);
+        count -= size;
+    }
+}
+
+}  // namespace
+
+SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
+                                    bool keepPixels) {
+    // Two 16-bit factors cannot overflow 32 bits; a negative count (exactly
+    // one factor negative) is a buffer that cannot be had.
+    const std::int32_t count = std::int32_t{header.m_nWidth} * std::int32_t{header.m_nHeight};
+    if (count < 0 && keepPixels) ThrowOutOfMemory();
+
+    SinglePixelReading reading = SinglePixelReading::stored;
+    std::vector<std::uint8_t> taken;
+    if (CompressionOf(header.m_nWordC) != BmCompression::none) {
+        reading = ReadCompressedPixels(reader, header, cell, keepPixels, taken);
+        if (reading == SinglePixelReading::decoded) return reading;
+    }
+    const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
+    const std::size_t fromTaken = std::min(total, taken.size());
+    // The pixels must be in the file; a header claiming more than it holds
+    // fails as the read would, before a buffer of that size is asked for.
+    reader.RequireBytes(total - fromTaken);
+    if (!keepPixels) {
+        PassOverBytes(reader, total - fromTaken);
+        return reading;
+    }
+    cell.AllocatePixels(total);
+    std::copy(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(fromTaken), cell.m_pPixels.get());
+    reader.ReadBytes(cell.m_pPixels.get() + fromTaken, total - fromTaken);
+    return reading;
 }
 
 namespace {

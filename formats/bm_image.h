@@ -133,9 +133,27 @@ public:
 private:
     void ReadMainHeader(BufferedReader& reader);
     void ReadSinglePicture(BufferedReader& reader);
-    bool ReadCompressedPicture(BufferedReader& reader, CImageCell& cell, std::vector<std::uint8_t>& taken);
     void ReadMultiplePictures(BufferedReader& reader);
 };
+
+// How the pixels of a single file were read.
+enum class SinglePixelReading {
+    stored,         // not compressed: width x height bytes from offset 32
+    decoded,        // compressed and consistent: its columns decoded
+    inconsistent,   // compressed but not consistent: read as stored
+    lengthUnknown,  // compressed, from a stream that cannot tell its length: read as stored
+};
+
+// Reads the pixels of a single file, the reader just past its main header
+// (whose fields header holds), by the one rule above: decoded when the file
+// is a consistent compressed one, width x height bytes as stored otherwise.
+// With keepPixels the picture goes into cell (width x height bytes); without
+// it the same bytes are read and checked but no picture is allocated, so
+// that a picture too large to keep costs only the compressed data the file
+// holds. Raises endOfFile when the stored bytes are not all there, and
+// OutOfMemory (also, with keepPixels, for a negative width x height).
+SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
+                                    bool keepPixels = true);
 
 // Whether the image's main header makes it a multiple file: width 1 and a
 // height other than 1.

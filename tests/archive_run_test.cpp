@@ -311,6 +311,39 @@ TEST_F(ArchiveRunTest, SeeThroughPicturesKeepColourZeroAsTheirKey) {
     }
 }
 
+TEST_F(ArchiveRunTest, SeeThroughPicturesKeepTheirKeyInBoxLevels) {
+    // 2 x 2 see-through pictures, columns bottom row first. Keyed, Dark
+    // Forces 0 stays 0 and 5 becomes 6. "half" is half key: level 1 is the
+    // key, though its top left pixel is not. "quarter" has one key, at its
+    // top left: level 1 is the mean of its other three pixels, all 6.
+    WriteFileBytes(work / "half.bm", SingleBm(2, 2, {0, 5, 0, 5}, 0x3E));
+    WriteFileBytes(work / "quarter.bm", SingleBm(2, 2, {5, 0, 5, 5}, 0x3E));
+    struct Case {
+        bool convert;
+        Bytes half, quarter;  // level 1 of each
+    };
+    const Case cases[] = {{true, {0}, {6}}, {false, {0}, {5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.convert ? "converted" : "not converted");
+        ConversionSettings settings = Settings();
+        settings.directory = work.Path();
+        settings.mipmapCount = 2;
+        settings.transparency = true;
+        settings.convertColours = c.convert;
+        settings.mipFilter = MipFilter::box;
+        RecordingObserver observer;
+        RunConversion(settings, observer);
+        for (const auto& [name, level1] : {std::pair{"half.mat", c.half}, std::pair{"quarter.mat", c.quarter}}) {
+            SCOPED_TRACE(name);
+            CMatFile mat;
+            LoadMat(work / name, mat);
+            ASSERT_EQ(mat.m_textures.size(), 1u);
+            ASSERT_EQ(mat.m_textures[0].m_levels.size(), 2u);
+            EXPECT_EQ(mat.m_textures[0].m_levels[1].m_pixels, level1);
+        }
+    }
+}
+
 // --- Warnings -------------------------------------------------------------------------
 
 TEST_F(ArchiveRunTest, LimitsOfJediKnightAreReportedAsWarnings) {

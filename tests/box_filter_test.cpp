@@ -121,17 +121,90 @@ TEST(BoxFilterTest, MeansChooseOnlyAllowedColours) {
     EXPECT_EQ(filter.ReducedLevels(*picture, 3), (std::vector<Bytes>{{186}}));
 }
 
-TEST(BoxFilterTest, AKeyedPictureKeepsItsHoles) {
-    // Key 0 (black), 4 x 2 boxed into 2 x 1: the left box holds two key
-    // pixels of four, and is the key; the right box one of four, so its
-    // other three, white, grey 100 and grey 100, are averaged without it.
-    // A matcher that may not choose the key takes a very dark box to grey 1,
-    // however near black its mean is.
+// --- Keyed levels: index 0 is the key of a see-through picture -------------------
+
+const ColourSet allButKey = ColourSet().set().reset(0);
+
+TEST(KeyedBoxFilterTest, ThreeByFiveKeyWhereHalfOrMoreIsKey) {
+    // Level 1 is 1 x 2. Rows 0..1 (6 pixels): 3 keys and 3 whites, half key,
+    // so the key. Rows 2..4 (9 pixels): 4 keys, 4 whites and a grey 1: the
+    // mean of the five others, (4 + light of grey 1) / 5 of white, grey 231
+    // (with the keys counted as black it would be 178).
+    const auto picture = CellOf(3, 5, [](int x, int y) {
+        if (y < 2) return x + 3 * y < 3 ? 0 : 255;
+        const int at = x + 3 * (y - 2);  // 0 .. 8
+        return at < 4 ? 0 : at < 8 ? 255 : 1;
+    });
     const RgbPalette greys = Greys();
-    ColourSet unkeyed = all;
-    unkeyed.reset(0);
-    const ColourMatcher matcher(greys, unkeyed, {MatchMethod::weighted, 2.5});
-    const BoxFilter filter(greys, matcher, 0);
+    const double light1 = 1.0 / 255 / 12.92;
+    ASSERT_EQ(GreyOfLight((4 + light1) / 5), 231);
+    ASSERT_EQ(GreyOfLight((4 + light1) / 9), 178);
+    for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+        SCOPED_TRACE(method == MatchMethod::oklab ? "oklab" : "weighted");
+        const ColourMatcher matcher(greys, allButKey, {method, 2.5});
+        const BoxFilter keyed(greys, matcher, BoxFilter::Keyed{});
+        EXPECT_EQ(keyed.ReducedLevels(*picture, 2), (std::vector<Bytes>{{0, 231}}));
+        // The same picture not keyed: its 0s are black pixels of the mean.
+        const BoxFilter plain(greys, matcher);
+        EXPECT_EQ(plain.ReducedLevels(*picture, 2), (std::vector<Bytes>{{188, 178}}));  // 188: half white in light
+    }
+}
+
+TEST(KeyedBoxFilterTest, SixtyFiveByThirtyThreeKeyedEdges) {
+    // White but for a key in the last column and the last row. The last
+    // column's boxes (3, 5 and 9 columns wide at levels 1 to 3) hold one key
+    // column, never half: their other pixels are white, so white. The corner
+    // box is 3 x 3, 5 x 5, 9 x 9 with 5, 9 and 17 keys: the key at level 1
+    // only. Everything else is white.
+    const auto picture = CellOf(65, 33, [](int x, int y) { return x == 64 || y == 32 ? 0 : 255; });
+    const RgbPalette greys = Greys();
+    const ColourMatcher matcher(greys, allButKey, {MatchMethod::weighted, 2.5});
+    const BoxFilter keyed(greys, matcher, BoxFilter::Keyed{});
+    const auto levels = keyed.ReducedLevels(*picture, 4);
+    ASSERT_EQ(levels.size(), 3u);
+    const int widths[] = {32, 16, 8}, heights[] = {16, 8, 4};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        ASSERT_EQ(levels[i].size(), static_cast<std::size_t>(widths[i] * heights[i]));
+        for (int y = 0; y < heights[i]; ++y)
+            for (int x = 0; x < widths[i]; ++x) {
+                const bool corner = x == widths[i] - 1 && y == heights[i] - 1;
+                ASSERT_EQ(levels[i][static_cast<std::size_t>(y * widths[i] + x)], corner && i == 0 ? 0 : 255)
+                    << x << ", " << y;
+            }
+    }
+}
+
+TEST(KeyedBoxFilterTest, NoMeanBecomesTheKey) {
+    // Index 0 has the colour of the mean of greys 100 and 156, and index g
+    // too. A plain filter matches the mean to 0, the lowest index; a keyed
+    // one, whose matcher leaves 0 out, to g. A box wholly of g, whose own
+    // colour is the key's, stays g as well.
+    RgbPalette palette = Greys();
+    const LinearRgb light100 = LinearOf(Rgb(100, 100, 100)), light156 = LinearOf(Rgb(156, 156, 156));
+    const int g = GreyOfLight((light100.red + light156.red) / 2);
+    palette[0] = Rgb(g, g, g);
+    const auto mixed = CellOf(2, 2, [](int x, int) { return x == 0 ? 100 : 156; });
+    const auto flat = CellOf(2, 2, [g](int, int) { return g; });
+    for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab}) {
+        SCOPED_TRACE(method == MatchMethod::oklab ? "oklab" : "weighted");
+        const ColourMatcher everyColour(palette, all, {method, 2.5});
+        EXPECT_EQ(BoxFilter(palette, everyColour).ReducedLevels(*mixed, 2), (std::vector<Bytes>{{0}}));
+        const ColourMatcher notKey(palette, allButKey, {method, 2.5});
+        const BoxFilter keyed(palette, notKey, BoxFilter::Keyed{});
+        EXPECT_EQ(keyed.ReducedLevels(*mixed, 2), (std::vector<Bytes>{{static_cast<std::uint8_t>(g)}}));
+        EXPECT_EQ(keyed.ReducedLevels(*flat, 2), (std::vector<Bytes>{{static_cast<std::uint8_t>(g)}}));
+    }
+}
+
+TEST(KeyedBoxFilterTest, TheKeyStaysOutOfMeansAndSolidColours) {
+    // 4 x 2 into 2 x 1: the left box holds two key pixels of four and is the
+    // key; the right box one, so white, grey 100 and grey 100 are averaged
+    // without it. A very dark box goes to grey 1, however near black its
+    // mean, since the matcher may not choose the key.
+    const RgbPalette greys = Greys();
+    const ColourMatcher matcher(greys, allButKey, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher, BoxFilter::Keyed{});
     const auto picture = CellOf(4, 2, [](int x, int y) {
         const int rows[2][4] = {{0, 255, 100, 0}, {0, 0, 255, 100}};
         return rows[y][x];
@@ -140,12 +213,6 @@ TEST(BoxFilterTest, AKeyedPictureKeepsItsHoles) {
     EXPECT_EQ(filter.ReducedLevels(*picture, 2), (std::vector<Bytes>{{0, static_cast<std::uint8_t>(mean)}}));
     const auto dark = CellOf(2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0 : 1; });
     EXPECT_EQ(filter.ReducedLevels(*dark, 2), (std::vector<Bytes>{{1}}));
-    // The same boxes without a key: black counts in the means.
-    const ColourMatcher everything(greys, all, {MatchMethod::weighted, 2.5});
-    const BoxFilter plain(greys, everything);
-    const int withBlack = GreyOfLight((1.0 + 2 * LinearComponents()[100]) / 4);
-    EXPECT_EQ(plain.ReducedLevels(*picture, 2)[0][1], withBlack);
-    EXPECT_LT(withBlack, mean);
     // The solid colour is the box of the whole picture: four key pixels of
     // eight are half, so the key; with one of them white, the mean of the
     // five others.

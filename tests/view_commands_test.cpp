@@ -309,6 +309,70 @@ TEST_F(SheetTest, FindingsAndFailures) {
     EXPECT_FALSE(FileExists(work / "sheet.png"));
 }
 
+// A compressed BM shows the pixels a conversion writes of it: its columns
+// decoded when the file is consistent, its bytes as stored when it is not.
+// The plain twin holds columns (bottom, top) (0, 0), (3, 4), (5, 5).
+const Bytes twinColumns = {0, 0, 3, 4, 5, 5};
+// RLE: a run of two 0s; two literals; a run of two 5s.
+const Bytes twinRle = {0x82, 0, /**/ 0x02, 3, 4, /**/ 0x82, 5};
+// RLE0: two pixels of colour 0; two literals; two literals.
+const Bytes twinRle0 = {0x82, /**/ 0x02, 3, 4, /**/ 0x02, 5, 5};
+
+TEST_F(ViewCommands, CompressedBmsShowThePixelsTheConversionReads) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes shownColumns;  // what png must draw, as stored columns
+        std::string pixelsLine;
+    };
+    const Case cases[] = {
+        {"plain.bm", SingleBm(3, 2, twinColumns), twinColumns, "pixels: 6 (bytes from offset 32)"},
+        {"rle.bm", CompressedBm(3, 2, 1, twinRle, {0, 2, 5}), twinColumns,
+         "pixels: 6 (decoded from the RLE columns at offset 32)"},
+        {"rle0.bm", CompressedBm(3, 2, 2, twinRle0, {0, 1, 4}), twinColumns,
+         "pixels: 6 (decoded from the RLE0 columns at offset 32)"},
+        // The last column starts past the data: read as stored, the first six
+        // bytes from offset 32 are the picture.
+        {"outside.bm", CompressedBm(3, 2, 1, twinRle, {0, 2, 7}), {0x82, 0, 0x02, 3, 4, 0x82},
+         "pixels: 6 (bytes from offset 32, read as stored: the compressed columns are not consistent)"},
+        // The first column yields three pixels of a picture two high.
+        {"overrun.bm", CompressedBm(3, 2, 2, {0x83, 0x02, 3, 4, 0x02, 5, 5}, {0, 1, 4}),
+         {0x83, 0x02, 3, 4, 0x02, 5},
+         "pixels: 6 (bytes from offset 32, read as stored: the compressed columns are not consistent)"},
+    };
+    const std::string outputs = work / "out";
+    MakeDirectory(outputs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(work / c.name, c.file);
+        const ProcessResult png = Run(Command("png", {"--output", outputs, work / c.name}));
+        ASSERT_EQ(png.exitCode, 0) << png.standardError;
+        const Png picture = DecodePng(outputs + pathSeparator + c.name + ".png");
+        ASSERT_EQ(picture.width, 3);
+        ASSERT_EQ(picture.height, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(picture.At(x, y), PalColour(c.shownColumns[static_cast<std::size_t>(2 * x + 1 - y)]))
+                    << x << ", " << y;
+
+        const ProcessResult info = Run({"info", work / c.name});
+        ASSERT_EQ(info.exitCode, 0) << info.standardError;
+        EXPECT_TRUE(Contains(info.standardOutput, newline + c.pixelsLine + newline)) << info.standardOutput;
+    }
+
+    // The sheet compares the decoded pixels with the MAT beside them; read
+    // as stored they would not match.
+    const std::string folder = work / "sheet";
+    MakeDirectory(folder);
+    WriteFileBytes(folder + pathSeparator + "PACK.BM", CompressedBm(3, 2, 2, twinRle0, {0, 1, 4}));
+    WriteFileBytes(folder + pathSeparator + "PACK.mat", MatFileBytes({{3, 2, 1, {0, 4, 5, 0, 3, 5}}}));
+    const ProcessResult sheet = Run(Command("sheet", {"--output", work / "sheet.png", folder}));
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.standardError;
+    EXPECT_TRUE(Contains(sheet.standardOutput, "    0.0  x") && Contains(sheet.standardOutput, " PACK.BM" + newline))
+        << sheet.standardOutput;
+
+}
+
 // --- info ----------------------------------------------------------------------
 
 TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {

@@ -54,6 +54,17 @@ inline Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& colu
     return bm.U32(static_cast<std::uint32_t>(columns.size())).Repeat(12, 0).Append(columns).Build();
 }
 
+// A compressed single BM (compression 1 RLE, 2 RLE0): the header with the
+// data's size, the column data, then the column offsets relative to offset 32.
+inline Bytes CompressedBm(std::int16_t width, std::int16_t height, std::uint16_t compression, const Bytes& data,
+                          const std::vector<std::uint32_t>& offsets) {
+    ByteBuilder bm;
+    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(0).U8(0).U16(compression);
+    bm.U32(static_cast<std::uint32_t>(data.size())).Repeat(12, 0).Append(data);
+    for (const std::uint32_t offset : offsets) bm.U32(offset);
+    return bm.Build();
+}
+
 // A multiple BM of pictures of the given sizes and stored bytes.
 struct Frame {
     std::int16_t width, height;

@@ -69,6 +69,17 @@ TEST_F(HostileInputs, PipesAndFifosAreReadOnceToTheirEnd) {
                              "pictures: 1\n", "bytes after the last picture: 0\n", "size read: 38 bytes\n"})
         EXPECT_TRUE(Contains(piped.standardOutput, line)) << line << piped.standardOutput;
 
+    // A pipe cannot tell its length, and compressed columns are decoded only
+    // from a file that can (as a conversion reads them); info says so.
+    const std::string rle = work / "RLE.BM";
+    WriteFileBytes(rle, CompressedBm(2, 1, 1, {0x81, 7, 0x81, 8}, {0, 2}));
+    const ProcessResult compressed = RunScript("cat \"$1\" | exec timeout 20 \"$CLI\" info /dev/stdin", {rle});
+    EXPECT_EQ(compressed.exitCode, 0) << compressed.standardError;
+    EXPECT_TRUE(Contains(compressed.standardOutput,
+                         "pixels: 2 (bytes from offset 32, read as stored: compressed columns are decoded only "
+                         "from a file whose length is known)\n"))
+        << compressed.standardOutput;
+
     const std::string fifo = work / "FIFO.BM";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const ProcessResult png = RunScript(

@@ -1,9 +1,13 @@
 // vorlix-cli info for BM files. What the fields mean in the game's own
-// files; the conversion reads them all as they stand (formats/bm_image.h).
+// files; the pixels of a single file are read as the conversion reads them
+// (ReadSinglePixels in formats/bm_image.h).
 #include "view/field_printer.h"
 
 #include "view/input_file.h"
+#include "formats/bm_compression.h"
+#include "formats/bm_image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -56,6 +60,42 @@ void PrintPicture(FieldPrinter& print, std::int32_t k) {
     SkipBytes(print.Reader(), dataSize);
 }
 
+std::string ReadingMeaning(SinglePixelReading reading, std::uint16_t compression) {
+    switch (reading) {
+        case SinglePixelReading::stored: break;
+        case SinglePixelReading::decoded:
+            return "decoded from the " + CompressionMeaning(compression) + " columns at offset 32";
+        case SinglePixelReading::inconsistent:
+            return "bytes from offset 32, read as stored: the compressed columns are not consistent";
+        case SinglePixelReading::lengthUnknown:
+            return "bytes from offset 32, read as stored: compressed columns are decoded only from a file "
+                   "whose length is known";
+    }
+    return "bytes from offset 32";
+}
+
+// The pixels as the conversion reads them (ReadSinglePixels), checked but
+// not kept; a negative width x height is no picture.
+void PrintSinglePixels(FieldPrinter& print, std::int16_t width, std::int16_t height, std::uint16_t compression,
+                       std::uint32_t dataSize) {
+    CBmImage header;
+    header.m_nWidth = width;
+    header.m_nHeight = height;
+    header.m_nWordC = compression;
+    header.m_nDataSize = dataSize;
+    const std::int64_t pixels = std::max<std::int64_t>(std::int64_t{width} * height, 0);
+    CImageCell cell;
+    // Of an uncompressed file the line comes first, so that a short file
+    // shows it before its error; a compressed one's reading must be done first.
+    if (CompressionOf(compression) == BmCompression::none) {
+        print.Number("pixels", pixels, ReadingMeaning(SinglePixelReading::stored, compression));
+        ReadSinglePixels(print.Reader(), header, cell, false);
+        return;
+    }
+    const SinglePixelReading reading = ReadSinglePixels(print.Reader(), header, cell, false);
+    print.Number("pixels", pixels, ReadingMeaning(reading, compression));
+}
+
 }  // namespace
 
 void PrintBmFields(FieldPrinter& print) {
@@ -79,10 +119,7 @@ void PrintBmFields(FieldPrinter& print) {
     print.Number("data size", dataSize, compression != 0 ? "bytes of compressed pixels" : "unused when not compressed");
     print.Bytes("reserved", bytes, 12, false);
     if (!multiple) {
-        // The conversion takes width x height bytes as stored; a negative product is no picture.
-        const std::int64_t pixels = std::int64_t{width} * height;
-        print.Number("pixels", pixels < 0 ? 0 : pixels, "bytes from offset 32");
-        if (pixels > 0) SkipBytes(reader, static_cast<std::uint64_t>(pixels));
+        PrintSinglePixels(print, width, height, compression, dataSize);
         print.Number("pictures", 1);
         return;
     }

@@ -34,13 +34,10 @@ std::unique_ptr<CImageCell> BmPictureReader::SingleCell() const {
     cell->m_nHeight = m_header.m_nHeight;
     cell->m_nAuxX = m_header.m_nAuxX;
     cell->m_nAuxY = m_header.m_nAuxY;
+    cell->m_nDataSize = m_header.m_nDataSize;
     // The single bytes cross over: header byte 12 is the cell's byteA, 13 its byteB.
     cell->m_nByteA = m_header.m_nByteA;
     cell->m_nByteB = m_header.m_nByteB;
-    // Two 16-bit factors cannot overflow 32 bits; a negative product (one
-    // side negative) is a picture of no bytes here.
-    const std::int32_t count = std::int32_t{cell->m_nWidth} * std::int32_t{cell->m_nHeight};
-    cell->m_nDataSize = count > 0 ? static_cast<std::uint32_t>(count) : 0;
     return cell;
 }
 
@@ -63,11 +60,14 @@ std::unique_ptr<CImageCell> BmPictureReader::MultipleCell() {
 std::unique_ptr<CImageCell> BmPictureReader::Next(std::int64_t maxPixels) {
     ++m_next;
     std::unique_ptr<CImageCell> cell = m_multiple ? MultipleCell() : SingleCell();
-    // For a single file m_nDataSize now holds its pixel count, which is what follows.
-    const std::uint64_t data = cell->m_nDataSize;
-    if (!m_multiple) cell->m_nDataSize = m_header.m_nDataSize;
     const std::int64_t area = std::int64_t{cell->m_nWidth} * cell->m_nHeight;
-    if (cell->m_nWidth <= 0 || cell->m_nHeight <= 0 || area > maxPixels) {
+    const bool drawable = cell->m_nWidth > 0 && cell->m_nHeight > 0 && area <= maxPixels;
+    if (!m_multiple) {
+        m_singleReading = ReadSinglePixels(m_reader, m_header, *cell, drawable);
+        return cell;
+    }
+    const std::uint64_t data = cell->m_nDataSize;
+    if (!drawable) {
         SkipBytes(m_reader, data);
         return cell;
     }

@@ -2,7 +2,9 @@
 // time. CBmImage::Load keeps every picture and pads a short one to its width
 // x height, as a conversion needs; the viewing commands instead hold one
 // picture at a time and take the pixels only of a picture they can draw, so
-// that what a header claims costs no memory.
+// that what a header claims costs no memory. A single file's pixels are read
+// by the conversion's own rule (ReadSinglePixels), so a compressed file shows
+// the pixels a conversion writes.
 #pragma once
 
 #include "formats/bm_image.h"
@@ -31,6 +33,9 @@ public:
     // over and m_pPixels stays null. Raises endOfFile and OutOfMemory.
     std::unique_ptr<CImageCell> Next(std::int64_t maxPixels);
 
+    // How the pixels of a single file were read, once Next has read them.
+    SinglePixelReading SingleReading() const { return m_singleReading; }
+
 private:
     std::unique_ptr<CImageCell> SingleCell() const;
     std::unique_ptr<CImageCell> MultipleCell();
@@ -40,4 +45,5 @@ private:
     bool m_multiple = false;
     std::int32_t m_count = 0;
     std::int32_t m_next = 0;
+    SinglePixelReading m_singleReading = SinglePixelReading::stored;
 };
