@@ -123,9 +123,7 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         return exitDone;
     } catch (const RunStopped& stop) {
         observer.Finish(false);
-        ReportError(std::string("stopped by ") + SignalName(stop.signal) + ": " +
-                    std::to_string(observer.FilesWritten()) + " of " + std::to_string(names.size()) +
-                    " files converted, the others not started");
+        ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), names.size()));
         return ExitStatusAfterSignal(stop.signal);
     } catch (const OutputError& error) {
         observer.Finish(false);

@@ -24,13 +24,64 @@ std::size_t CharacterLength(const std::string& text, std::size_t position) {
     return length;
 }
 
-// Where each character of text begins, and text.size() at the end.
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t position = 0; position < text.size(); position += CharacterLength(text, position))
-        starts.push_back(position);
-    starts.push_back(text.size());
-    return starts;
+// The code point of the valid sequence of length bytes at position.
+char32_t CodePoint(const std::string& text, std::size_t position, std::size_t length) {
+    static const unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = static_cast<unsigned char>(text[position]) & leadBits[length];
+    for (std::size_t i = 1; i < length; ++i)
+        point = (point << 6) | (static_cast<unsigned char>(text[position + i]) & 0x3F);
+    return point;
+}
+
+// Terminals draw the East Asian wide and full-width characters, and the
+// emoji among them, two columns wide.
+std::size_t Columns(char32_t point) {
+    const bool wide = (point >= 0x1100 && point <= 0x115F) || point == 0x2329 || point == 0x232A ||
+                      (point >= 0x2E80 && point <= 0xA4CF && point != 0x303F) ||
+                      (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+                      (point >= 0xFE10 && point <= 0xFE19) || (point >= 0xFE30 && point <= 0xFE6F) ||
+                      (point >= 0xFF00 && point <= 0xFF60) || (point >= 0xFFE0 && point <= 0xFFE6) ||
+                      (point >= 0x1F300 && point <= 0x1F64F) || (point >= 0x1F900 && point <= 0x1F9FF) ||
+                      (point >= 0x20000 && point <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+struct Character {
+    std::size_t start;
+    std::size_t length;   // in bytes
+    std::size_t columns;  // on the terminal
+};
+
+std::vector<Character> Characters(const std::string& text) {
+    std::vector<Character> characters;
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t length = CharacterLength(text, position);
+        characters.push_back({position, length, Columns(CodePoint(text, position, length))});
+        position += length;
+    }
+    return characters;
+}
+
+std::size_t ColumnsOf(const std::vector<Character>& characters) {
+    std::size_t columns = 0;
+    for (const Character& character : characters) columns += character.columns;
+    return columns;
+}
+
+// The longest run of whole characters from the beginning (or, with
+// fromTheEnd, up to the end) of text that takes at most width columns.
+std::string Kept(const std::string& text, const std::vector<Character>& characters, std::size_t width,
+                 bool fromTheEnd) {
+    std::size_t used = 0;
+    std::size_t count = 0;
+    for (; count < characters.size(); ++count) {
+        const Character& next = characters[fromTheEnd ? characters.size() - 1 - count : count];
+        if (used + next.columns > width) break;
+        used += next.columns;
+    }
+    if (count == 0) return std::string();
+    if (!fromTheEnd) return text.substr(0, characters[count - 1].start + characters[count - 1].length);
+    return text.substr(characters[characters.size() - count].start);
 }
 
 std::string Printable(std::string text) {
@@ -48,19 +99,17 @@ std::string Bar(FileCount files, std::size_t width) {
 
 }  // namespace
 
-std::size_t CharacterCount(const std::string& text) { return CharacterStarts(text).size() - 1; }
+std::size_t ColumnCount(const std::string& text) { return ColumnsOf(Characters(text)); }
 
 std::string ShortenedInTheMiddle(const std::string& text, std::size_t width) {
-    const std::vector<std::size_t> starts = CharacterStarts(text);
-    const std::size_t count = starts.size() - 1;
-    if (count <= width) return text;
-    if (width <= ellipsis.size()) return text.substr(0, starts[width]);
+    const std::vector<Character> characters = Characters(text);
+    if (ColumnsOf(characters) <= width) return text;
+    if (width <= ellipsis.size()) return Kept(text, characters, width, false);
     // A third before the cut and two thirds after it: the end of a path
     // tells more than its beginning.
     const std::size_t kept = width - ellipsis.size();
-    const std::size_t head = kept / 3;
-    const std::size_t tail = kept - head;
-    return text.substr(0, starts[head]) + ellipsis + text.substr(starts[count - tail]);
+    const std::string head = Kept(text, characters, kept / 3, false);
+    return head + ellipsis + Kept(text, characters, kept - ColumnCount(head), true);
 }
 
 std::string ProgressLine(const std::string& status, std::optional<FileCount> files, int columns) {
@@ -77,7 +126,7 @@ std::string ProgressLine(const std::string& status, std::optional<FileCount> fil
         if (bar >= 8) line = Bar(*files, bar);
         line += count;
     }
-    const std::size_t used = CharacterCount(line);
+    const std::size_t used = ColumnCount(line);
     if (used >= width) return ShortenedInTheMiddle(line, width);
     return line + ShortenedInTheMiddle(Printable(status), width - used);
 }

@@ -3,9 +3,11 @@
 //   [##########..............] 5/12 Loading /data/text...es/WALL.BM...
 //
 // A status text too long for the line loses its middle, not its end, so the
-// file name stays in sight. Widths count characters: a UTF-8 sequence is
-// one, and is never cut apart; a byte that begins no valid sequence is one
-// as well (texts in a Windows code page stay readable).
+// file name stays in sight. Widths count the terminal's columns: a UTF-8
+// sequence is one character, never cut apart, and takes one column, or two
+// for the wide characters of East Asian scripts and emoji, which terminals
+// draw two columns wide; a byte that begins no valid sequence is one
+// character of one column (texts in a Windows code page stay readable).
 #pragma once
 
 #include <cstddef>
@@ -18,14 +20,14 @@ struct FileCount {
 };
 
 // The line for a terminal of columns columns (0: unknown, taken as 80). It
-// is at most columns - 1 characters long, so the cursor never wraps onto the
+// takes at most columns - 1 columns, so the cursor never wraps onto the
 // next line. files is empty before the run has listed its files. Control
 // characters of status show as '?'.
 std::string ProgressLine(const std::string& status, std::optional<FileCount> files, int columns);
 
-// text cut to at most width characters by putting "..." in place of its
+// text cut to at most width columns by putting "..." in place of its
 // middle; unchanged when it fits.
 std::string ShortenedInTheMiddle(const std::string& text, std::size_t width);
 
-// How many characters text holds, by the rule above.
-std::size_t CharacterCount(const std::string& text);
+// How many columns text takes, by the rule above.
+std::size_t ColumnCount(const std::string& text);

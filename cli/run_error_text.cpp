@@ -33,3 +33,10 @@ std::string RunErrorText(const CException& error, const std::string& fileInHand)
     if (fileError != nullptr && fileError->fileName.empty() && !fileInHand.empty()) return fileInHand + ": " + text;
     return text;
 }
+
+std::string StoppedRunText(const std::string& signalName, std::size_t converted, std::size_t total) {
+    std::string text = "stopped by " + signalName + ": " + std::to_string(converted) + " of " +
+                       std::to_string(total) + " files converted";
+    if (converted < total) text += ", the others not started";
+    return text;
+}

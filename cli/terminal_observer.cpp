@@ -62,7 +62,7 @@ void TerminalObserver::RedrawProgressLine() {
     std::optional<FileCount> files;
     if (m_rangeKnown) files = FileCount{m_filesDone, m_fileTotal};
     std::string line = ProgressLine(m_status, files, m_columns());
-    const std::size_t length = CharacterCount(line);
+    const std::size_t length = ColumnCount(line);
     // Blank out what is left of a longer previous line.
     if (length < m_lastLineLength) line.append(m_lastLineLength - length, ' ');
     m_lastLineLength = length;

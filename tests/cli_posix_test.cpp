@@ -148,6 +148,26 @@ TEST_F(CliProcessTest, SignalDuringThePreparationStopsItAndASecondEndsAtOnce) {
     }
 }
 
+// A stop that leaves no file unconverted does not speak of others.
+TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
+    const std::string pipe = inputs / "palette-pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ChildProcess child(CliPath(), {"-p", pipe, "-c", colormap, work.Path()}, {});
+    ASSERT_TRUE(child.WaitForOutput("Creating view palette...\n"));
+    child.Signal(SIGTERM);
+    ASSERT_TRUE(child.WaitUntilNotCaught(SIGTERM)) << "the signal was not taken";
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const Bytes bytes = Palette();
+    EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(writer);
+    const ChildProcess::End end = child.Wait();
+
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 143);
+    EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: stopped by SIGTERM: 0 of 0 files converted\n");
+}
+
 // --- A standard output that takes nothing ---------------------------------------
 
 TEST_F(CliProcessTest, FullStandardOutputIsAnErrorOfItsOwn) {
@@ -225,7 +245,7 @@ TEST_F(CliProcessTest, ProgressLineFitsANarrowTerminalAndKeepsTheFileName) {
         for (const std::string& line : lines) {
             std::string drawn = line;
             drawn.erase(drawn.find_last_not_of(' ') + 1);  // the blanks that clear a longer line
-            EXPECT_LE(CharacterCount(drawn), static_cast<std::size_t>(columns - 1)) << drawn;
+            EXPECT_LE(ColumnCount(drawn), static_cast<std::size_t>(columns - 1)) << drawn;
             if (drawn.find("STONEWALL.BM...") != std::string::npos) fileNameShown = true;
         }
         EXPECT_TRUE(fileNameShown) << child.Terminal();

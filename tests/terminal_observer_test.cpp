@@ -132,7 +132,7 @@ TEST_F(TerminalObserverTest, ProgressLineFollowsTheTerminalsWidthAsItChanges) {
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(widths[i]);
         const std::string& line = redraws[i + 1];
-        EXPECT_LE(CharacterCount(line), static_cast<std::size_t>(widths[i] - 1)) << line;
+        EXPECT_LE(ColumnCount(line), static_cast<std::size_t>(widths[i] - 1)) << line;
         EXPECT_EQ(line.find("0/3 "), line.find('[') == 0 ? line.find(']') + 2 : 0) << line;
     }
     EXPECT_NE(redraws[1].find(status), std::string::npos) << "room enough for all of it";
@@ -225,12 +225,12 @@ TEST(ProgressLine, ShortensInTheMiddleOnCharacterBoundaries) {
     // "é" is two bytes, "€" three, "𝄞" four; 0xE9 alone is Latin-1 "é" and
     // counts as one character of its own.
     const std::string text = "Loading /t/\xC3\xA9t\xC3\xA9/\xE2\x82\xAC/\xF0\x9D\x84\x9E/caf\xE9/ZZ.BM...";
-    const std::size_t length = CharacterCount(text);
+    const std::size_t length = ColumnCount(text);
     EXPECT_EQ(length, 32u);
     for (std::size_t width = 0; width <= length + 1; ++width) {
         SCOPED_TRACE(width);
         const std::string shortened = ShortenedInTheMiddle(text, width);
-        EXPECT_EQ(CharacterCount(shortened), std::min(width, length));
+        EXPECT_EQ(ColumnCount(shortened), std::min(width, length));
         // Every piece kept is a run of whole characters of the original.
         if (width >= 4 && width < length) {
             const std::size_t cut = shortened.find("...");
@@ -238,12 +238,34 @@ TEST(ProgressLine, ShortensInTheMiddleOnCharacterBoundaries) {
             EXPECT_EQ(text.compare(0, cut, shortened, 0, cut), 0);
             const std::string tail = shortened.substr(cut + 3);
             EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0);
-            EXPECT_EQ(CharacterCount(text.substr(0, cut)) + CharacterCount(tail), width - 3)
+            EXPECT_EQ(ColumnCount(text.substr(0, cut)) + ColumnCount(tail), width - 3)
                 << "no character split between the pieces";
         }
     }
     // A third of what is kept before the cut, two thirds after it.
     EXPECT_EQ(ShortenedInTheMiddle(text, 25), "Loading...\xF0\x9D\x84\x9E/caf\xE9/ZZ.BM...");
+}
+
+TEST(ProgressLine, WideCharactersTakeTwoColumnsAndTheLineStillFits) {
+    const std::string wall = "\xE5\xA3\x81";       // U+58C1, a CJK ideograph
+    const std::string hangul = "\xEB\xAA\xA9";     // U+BAA9, a Hangul syllable
+    const std::string halfWidth = "\xEF\xBE\x83";  // U+FF83, half-width katakana
+    EXPECT_EQ(ColumnCount(wall + hangul + halfWidth + "a"), 6u);
+    // No wide character is cut apart or let past the width: what does not
+    // fit whole leaves a column empty.
+    const std::string walls = wall + wall + wall + wall + wall + wall;
+    EXPECT_EQ(ShortenedInTheMiddle(walls, 9), wall + "..." + wall + wall);
+    EXPECT_EQ(ShortenedInTheMiddle(walls, 10), wall + "..." + wall + wall);
+    EXPECT_EQ(ShortenedInTheMiddle(walls, 3), wall);
+
+    const std::string status = "Loading /data/" + walls + "/" + hangul + hangul + "/" + wall + ".BM...";
+    for (int columns = 2; columns <= 60; ++columns) {
+        SCOPED_TRACE(columns);
+        const std::string line = ProgressLine(status, FileCount{3, 13}, columns);
+        EXPECT_LE(ColumnCount(line), static_cast<std::size_t>(columns - 1)) << line;
+        EXPECT_GE(ColumnCount(line) + 1, std::min<std::size_t>(static_cast<std::size_t>(columns - 1), 6))
+            << "more than one column left empty: " << line;
+    }
 }
 
 TEST(ProgressLine, ShowsControlCharactersOfANameAsQuestionMarks) {
@@ -252,7 +274,7 @@ TEST(ProgressLine, ShowsControlCharactersOfANameAsQuestionMarks) {
 
 TEST(ProgressLine, UnknownWidthCountsAsEightyColumns) {
     const std::string line = ProgressLine(std::string(200, 'x'), FileCount{1, 2}, 0);
-    EXPECT_EQ(CharacterCount(line), 79u);
+    EXPECT_EQ(ColumnCount(line), 79u);
     EXPECT_EQ(line.rfind("[############............] 1/2 xxx", 0), 0u) << line;
 }
 

@@ -597,6 +597,26 @@ TEST_F(ViewCommands, NumbersAreDecimalOnly) {
     EXPECT_EQ(box.exitCode, 0) << box.standardError;
 }
 
+// The sheet's --weight is the converter's: the same numbers, the same words.
+TEST_F(ViewCommands, SheetWeightIsReadAsTheConvertersIs) {
+    WriteFileBytes(work / "A.BM", SingleBm(1, 1, {1}));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    for (const char* accepted : {"2.5", ".75", "1e-3", "+3", "0"}) {
+        SCOPED_TRACE(accepted);
+        const ProcessResult result = Run(Command("sheet", {"--weight", accepted, folder}));
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    }
+    for (const char* refused : {"0x10", " 2.5", "2.5 ", "inf", "nan", "1e400", "1,5", "abc", ""}) {
+        SCOPED_TRACE(refused);
+        const ProcessResult result = Run(Command("sheet", {"-w", refused, "-o", work / "refused.png", folder}));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.standardError, "vorlix-cli: invalid number for --weight: '" + std::string(refused) + "'" +
+                                            newline + "Try 'vorlix-cli sheet --help' for more information." +
+                                            newline);
+        EXPECT_FALSE(FileExists(work / "refused.png"));
+    }
+}
+
 TEST_F(ViewCommands, PngSaysWhyATextureIsNotDrawn) {
     // Written with no mipmap level: 64 x 64 in its head, no pixels.
     WriteFileBytes(work / "flat.mat", MatFileBytes({{64, 64, 0, {}}, {0, 4, 1, {}}}));

@@ -22,6 +22,8 @@ std::optional<int> ParseCommandArguments(CLI::App& app, int argc, char** argv) {
         return app.exit(request);
     } catch (const CLI::ParseError& error) {
         return ReportUsageError(app.get_name(), UsageError(error.what()));
+    } catch (const UsageError& error) {  // an option whose callback reads its value strictly
+        return ReportUsageError(app.get_name(), error);
     }
     return std::nullopt;
 }

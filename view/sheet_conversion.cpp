@@ -1,17 +1,26 @@
 #include "view/sheet_conversion.h"
 
 #include "cmdline/colour_options.h"
+#include "cmdline/decimal_number.h"
 #include "core/conversion_table.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 
 #include <memory>
+#include <sstream>
 
 void AddSheetConversionOptions(CLI::App& app, ConversionSettings& settings) {
-    app.add_option("-w,--weight", settings.colourWeight,
-                   "convert with this weight of red in the colour distance instead of reading the MAT files")
-        ->capture_default_str();
+    // Read by the converter's own rule for --weight (decimal, finite), not by
+    // the parser's, which takes "0x10", " 2.5" and "inf".
+    std::ostringstream defaultWeight;
+    defaultWeight << settings.colourWeight;
+    app.add_option_function<std::string>(
+           "-w,--weight",
+           [&settings](const std::string& text) { settings.colourWeight = DecimalNumberOption("--weight", text); },
+           "convert with this weight of red in the colour distance instead of reading the MAT files")
+        ->type_name("W")
+        ->default_str(defaultWeight.str());
     app.add_option_function<std::string>(
            "--match",
            [&settings](const std::string& name) { settings.matchMethod = *MatchMethodNamed(name); },
