@@ -15,6 +15,7 @@
 #include "cli/input_warnings.h"
 #include "cli/run_error_text.h"
 #include "cli/terminal_observer.h"
+#include "cmdline/archive_source.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/standard_streams.h"
@@ -65,17 +66,6 @@ void WarnAboutInputs(const ConversionSettings& settings, const std::vector<std::
     if (const std::optional<std::string> warning = PaletteWarning(settings.palettePath)) Warn(*warning);
     if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
     for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
-}
-
-// Whether source is a GOB archive to convert. A file that cannot be read is
-// taken for one, so that the run's open says why it cannot be read.
-bool IsArchiveSource(const std::string& source) {
-    if (!IsRegularFile(source)) return false;
-    try {
-        return IsGobFile(source);
-    } catch (const FileError&) {
-        return true;
-    }
 }
 
 // The names the run will convert, for the warnings and the count before it.

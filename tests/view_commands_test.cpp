@@ -373,6 +373,45 @@ TEST_F(ViewCommands, CompressedBmsShowThePixelsTheConversionReads) {
 
 }
 
+// A GOB as the sheet's source: its BM entries (a compressed one among them)
+// beside what a conversion writes of them. The same sheet as that of a
+// directory holding the same pictures uncompressed and the MAT files the
+// converter wrote of them.
+TEST_F(ViewCommands, SheetOfAnArchiveShowsItsConversion) {
+    const Bytes zed = SingleBm(2, 1, {0, 21});
+    const std::string archive = work / "TEXTURES.GOB";
+    WriteFileBytes(archive, DarkForcesGob({{"ZED.BM", zed},
+                                           {"NOTES.TXT", {1, 2, 3}},
+                                           {"ALPHA.BM", CompressedBm(3, 2, 2, twinRle0, {0, 1, 4})}}));
+    const std::string folder = work / "plain";
+    MakeDirectory(folder);
+    WriteFileBytes(folder + pathSeparator + "ZED.BM", zed);
+    WriteFileBytes(folder + pathSeparator + "ALPHA.BM", SingleBm(3, 2, twinColumns));
+    const ProcessResult converted = Run({"--palette", palette, "--colormap", colormap, folder});
+    ASSERT_EQ(converted.exitCode, 0) << converted.standardError;
+
+    const ProcessResult ofArchive = Run(Command("sheet", {archive}));
+    ASSERT_EQ(ofArchive.exitCode, 0) << ofArchive.standardError;
+    const ProcessResult ofFolder = Run(Command("sheet", {"--output", work / "plain.png", folder}));
+    ASSERT_EQ(ofFolder.exitCode, 0) << ofFolder.standardError;
+    // In the listing's order, as a conversion takes them; NOTES.TXT is no BM.
+    const std::string listing = "    0.0  x1     ALPHA.BM" + newline + "    0.0  x1     ZED.BM" + newline;
+    EXPECT_EQ(ofArchive.standardOutput, listing + "Wrote " + archive + ".sheet.png (" +
+                                            std::to_string(SheetWidth(2, 3)) + " x " +
+                                            std::to_string(SheetHeight(1, 2)) +
+                                            ", 2 pictures, worst colour match first)" + newline);
+    EXPECT_TRUE(Contains(ofFolder.standardOutput, listing)) << ofFolder.standardOutput;
+    const Png fromArchive = DecodePng(archive + ".sheet.png"), fromFolder = DecodePng(work / "plain.png");
+    EXPECT_EQ(fromArchive.width, fromFolder.width);
+    EXPECT_EQ(fromArchive.height, fromFolder.height);
+    EXPECT_TRUE(fromArchive.pixels == fromFolder.pixels);
+
+    WriteFileBytes(work / "EMPTY.GOB", DarkForcesGob({{"NOTES.TXT", {1}}}));
+    const ProcessResult empty = Run(Command("sheet", {work / "EMPTY.GOB"}));
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(Contains(empty.standardError, "no BM entries in " + work / "EMPTY.GOB")) << empty.standardError;
+}
+
 // --- info ----------------------------------------------------------------------
 
 TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {

@@ -1,5 +1,6 @@
 #include "view/sheet_command.h"
 
+#include "cmdline/archive_source.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
 #include "view/bm_pictures.h"
@@ -13,6 +14,7 @@
 #include "view/sheet_layout.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
+#include "core/run_inputs.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
@@ -124,11 +126,20 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
     return entry;
 }
 
+// A BM file the sheet shows: where it is read from, the name on its tiles,
+// and the MAT file beside it (none for an archive's entries).
+struct SheetSource {
+    std::string bmPath;
+    std::string name;
+    std::string matPath;
+};
+
 // The entries of one BM file and its MAT file, a picture at a time.
-void AddFileEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
-    const std::string bmPath = directory + name;
+void AddFileEntries(SheetContent& sheet, const SheetSource& source) {
+    const std::string& bmPath = source.bmPath;
+    const std::string& name = source.name;
     MatBeside beside;
-    if (!sheet.conversion) ReadMatBeside(MakeOutputName(bmPath, "bm", "mat"), beside);
+    if (!sheet.conversion) ReadMatBeside(source.matPath, beside);
     InputFile input(bmPath);
     BufferedReader reader(input);
     BmPictureReader pictures(reader);
@@ -155,10 +166,10 @@ void AddFileEntries(SheetContent& sheet, const std::string& directory, const std
 
 // As AddFileEntries; a file that cannot be read to its end gets one more
 // entry with that problem, its error reported on standard error.
-void AddEntries(SheetContent& sheet, const std::string& directory, const std::string& name) {
-    if (ForFile(directory + name, [&] { AddFileEntries(sheet, directory, name); })) return;
+void AddEntries(SheetContent& sheet, const SheetSource& source) {
+    if (ForFile(source.bmPath, [&] { AddFileEntries(sheet, source); })) return;
     SheetEntry entry;
-    entry.label = name;
+    entry.label = source.name;
     entry.problem = "BM unreadable";
     sheet.entries.push_back(std::move(entry));
 }
@@ -243,6 +254,26 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
     return true;
 }
 
+// The BM files of a directory, as a conversion run lists them, each with
+// the MAT file it is converted into.
+std::vector<SheetSource> DirectorySources(const std::string& directory) {
+    std::vector<SheetSource> sources;
+    for (const std::string& name : ListBmFiles(directory))
+        sources.push_back({directory + name, name, MakeOutputName(directory + name, "bm", "mat")});
+    if (sources.empty()) throw ViewError("no BM files in " + directory);
+    return sources;
+}
+
+// The BM entries of an archive, in the order a conversion of it takes them.
+std::vector<SheetSource> ArchiveSources(const std::string& archive) {
+    const std::unique_ptr<RunInputs> inputs = ListArchiveInputs(archive);
+    std::vector<SheetSource> sources;
+    for (std::size_t i = 0; i < inputs->Count(); ++i)
+        sources.push_back({inputs->PathOf(i), inputs->NameOf(i), std::string()});
+    if (sources.empty()) throw ViewError("no BM entries in " + archive);
+    return sources;
+}
+
 bool ParseOptions(const CLI::App& app, SheetOptions& options) {
     return ParseDecimalOption(app, "--columns", options.columnsText, 1, 1000, options.columns) &&
            ParseDecimalOption(app, "--box", options.boxText, 8, 4096, options.maxBox) &&
@@ -255,23 +286,25 @@ bool ParseOptions(const CLI::App& app, SheetOptions& options) {
 int RunSheet(int argc, char** argv) {
     CLI::App app{"Writes a PNG contact sheet of a converted DIRECTORY: each BM picture in\n"
                  "Dark Forces colours beside its MAT texture in Jedi Knight colours, worst\n"
-                 "colour match first; in numbered pages when one picture would be too large.",
+                 "colour match first; in numbered pages when one picture would be too large.\n"
+                 "Of a GOB archive, each BM entry beside what a conversion writes of it.",
                  std::string(programName) + " sheet"};
     SheetOptions options;
     AddPaletteOptions(app, options.palettes);
     CLI::Option* output =
-        app.add_option("-o,--output", options.output, "the PNG file (default: sheet.png in DIRECTORY)");
+        app.add_option("-o,--output", options.output, "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)");
     app.add_option("--columns", options.columnsText, "tiles per row, 1 to 1000")->capture_default_str();
     app.add_option("--box", options.boxText,
                    "largest picture side shown, 8 to 4096; larger pictures are shown reduced")
         ->capture_default_str();
     AddSheetConversionOptions(app, options.conversion);
-    app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them")
+    app.add_option("DIRECTORY", options.directory, "a directory of BM files and the MAT files made from them, or a GOB archive of BM files")
         ->required();
     if (const std::optional<int> status = ParseCommandArguments(app, argc, argv)) return *status;
     if (!ParseOptions(app, options)) return exitUsage;
     if (output->count() > 0 && !RequireNonEmptyPath(app, "--output", options.output)) return exitUsage;
-    if (!IsDirectory(options.directory)) {
+    const bool archive = !IsDirectory(options.directory) && IsArchiveSource(options.directory);
+    if (!archive && !IsDirectory(options.directory)) {
         ReportError("not a directory: " + options.directory);
         return exitUsage;
     }
@@ -280,8 +313,10 @@ int RunSheet(int argc, char** argv) {
         return exitUsage;
     }
 
-    const std::string directory = WithTrailingSeparator(MakeAbsolutePath(options.directory));
-    const std::string sheetPath = options.output.empty() ? directory + "sheet.png" : MakeAbsolutePath(options.output);
+    const std::string source = archive ? MakeAbsolutePath(options.directory)
+                                       : WithTrailingSeparator(MakeAbsolutePath(options.directory));
+    const std::string defaultSheet = archive ? source + ".sheet.png" : source + "sheet.png";
+    const std::string sheetPath = options.output.empty() ? defaultSheet : MakeAbsolutePath(options.output);
     const PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
                                   MakeAbsolutePath(options.palettes.colormapPath)};
     Palettes palettes(absolute);
@@ -290,7 +325,9 @@ int RunSheet(int argc, char** argv) {
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
     std::optional<ConversionTable> conversion;
-    if (GivesConversionOptions(app)) {
+    // An archive's BMs have no MAT files beside them: its sheet always shows
+    // what a conversion writes, with the options given or the defaults.
+    if (archive || GivesConversionOptions(app)) {
         options.conversion.palettePath = absolute.palettePath;
         options.conversion.colormapPath = absolute.colormapPath;
         if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))
@@ -299,17 +336,17 @@ int RunSheet(int argc, char** argv) {
     OutputFiles outputs;
     outputs.AddInput(absolute.palettePath);
     outputs.AddInput(absolute.colormapPath);
+    if (archive) outputs.AddInput(source);
     bool written = false;
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
-        const std::vector<std::string> names = ListBmFiles(directory);
-        if (names.empty()) throw ViewError("no BM files in " + directory);
+        const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
         TileStore store(sheetPath + ".tiles.part");
         SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
-        for (const std::string& name : names) {
-            outputs.AddInput(directory + name);
-            outputs.AddInput(MakeOutputName(directory + name, "bm", "mat"));
-            AddEntries(sheet, directory, name);
+        for (const SheetSource& bm : sources) {
+            outputs.AddInput(bm.bmPath);
+            if (!bm.matPath.empty()) outputs.AddInput(bm.matPath);
+            AddEntries(sheet, bm);
         }
         written = WritePages(sheet, options, sheetPath, outputs);
     });
