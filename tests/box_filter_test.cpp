@@ -197,6 +197,33 @@ TEST(KeyedBoxFilterTest, NoMeanBecomesTheKey) {
     }
 }
 
+TEST(KeyedBoxFilterTest, TheKeyStaysOutOfMeansAndSolidColours) {
+    // 4 x 2 into 2 x 1: the left box holds two key pixels of four and is the
+    // key; the right box one, so white, grey 100 and grey 100 are averaged
+    // without it. A very dark box goes to grey 1, however near black its
+    // mean, since the matcher may not choose the key.
+    const RgbPalette greys = Greys();
+    const ColourMatcher matcher(greys, allButKey, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher, BoxFilter::Keyed{});
+    const auto picture = CellOf(4, 2, [](int x, int y) {
+        const int rows[2][4] = {{0, 255, 100, 0}, {0, 0, 255, 100}};
+        return rows[y][x];
+    });
+    const int mean = GreyOfLight((1.0 + 2 * LinearComponents()[100]) / 3);
+    EXPECT_EQ(filter.ReducedLevels(*picture, 2), (std::vector<Bytes>{{0, static_cast<std::uint8_t>(mean)}}));
+    const auto dark = CellOf(2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0 : 1; });
+    EXPECT_EQ(filter.ReducedLevels(*dark, 2), (std::vector<Bytes>{{1}}));
+    // The solid colour is the box of the whole picture: four key pixels of
+    // eight are half, so the key; with one of them white, the mean of the
+    // five others.
+    EXPECT_EQ(SolidColour(*picture, filter), 0);
+    const auto fewerHoles = CellOf(4, 2, [](int x, int y) {
+        const int rows[2][4] = {{0, 255, 100, 255}, {0, 0, 255, 100}};
+        return rows[y][x];
+    });
+    EXPECT_EQ(SolidColour(*fewerHoles, filter), GreyOfLight((3.0 + 2 * LinearComponents()[100]) / 5));
+}
+
 TEST(SolidColourTest, TheMeanOfATwoColourPicture) {
     // Two red and two blue pixels: half red and half blue in light, which is
     // (188, 0, 188) in sRGB, not the sRGB mean (128, 0, 128).

@@ -53,10 +53,11 @@ Bytes Colormap(bool whiteFullBright) {
     return cmp.Build();
 }
 
-// A single BM of width x height with its pixel bytes in storage order.
-Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& columns) {
+// A single BM of width x height with its pixel bytes in storage order; with
+// byteA 0x08 its colour 0 is see-through.
+Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& columns, std::uint8_t byteA = 0) {
     ByteBuilder bm;
-    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(0).U8(0).U16(0);
+    bm.Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0).U8(byteA).U8(0).U16(0);
     bm.U32(static_cast<std::uint32_t>(columns.size())).Repeat(12, 0).Append(columns);
     return bm.Build();
 }
@@ -142,6 +143,28 @@ TEST_F(ColourOptionsTest, BoxFilterAndSolidColour) {
     Bytes expected = MatFileBytes({{2, 2, 2, keptLevels}});
     expected[80] = 46;
     EXPECT_EQ(kept, expected);
+}
+
+TEST_F(ColourOptionsTest, BoxFilterKeepsTheHolesOfSeeThroughPictures) {
+    // Rows from the top: black (the key), white, white, black; black, black,
+    // white, white. Boxed into 2 x 1, the left box is three quarters key and
+    // stays the key; the right box's one key pixel is left out, and its three
+    // whites stay white. Without --transparency black is a colour like any
+    // other: a quarter and three quarters of white's light.
+    const Bytes columns = {0, 0, 0, 63, 63, 63, 63, 0};
+    const Bytes level0 = {0, 254, 254, 0, 0, 0, 254, 254};
+    const auto levelsOf = [](const Bytes& mat) { return Bytes(mat.end() - 10, mat.end()); };
+    Bytes keyed = level0, plain = level0;
+    keyed.insert(keyed.end(), {0, 254});
+    const auto grey = [](double light) {
+        return static_cast<std::uint8_t>(std::lround(255 * (1.055 * std::pow(light, 1 / 2.4) - 0.055)));
+    };
+    plain.insert(plain.end(), {grey(0.25), grey(0.75)});
+    ASSERT_EQ(plain[8], 137);
+    EXPECT_EQ(levelsOf(Convert(SingleBm(4, 2, columns, 0x08), {"-m", "2", "--mip-filter", "box", "--transparency"})),
+              keyed);
+    EXPECT_EQ(levelsOf(Convert(SingleBm(4, 2, columns, 0x08), {"-m", "2", "--mip-filter", "box"})), plain);
+    EXPECT_EQ(levelsOf(Convert(SingleBm(4, 2, columns), {"-m", "2", "--mip-filter", "box", "--transparency"})), plain);
 }
 
 TEST_F(ColourOptionsTest, UnknownValuesAreUsageErrors) {
