@@ -64,8 +64,10 @@ protected:
 // The first signal lets the file in hand be written whole and stops before
 // the next: the MAT files are a complete prefix of the listing.
 TEST_F(CliProcessTest, FirstSignalFinishesTheFileInHandAndStopsBeforeTheNext) {
+    // Enough bytes (60 MB) that the run cannot end between the first
+    // Writing line and the signal, even on a loaded machine.
     constexpr int fileCount = 60;
-    constexpr std::int16_t side = 256;
+    constexpr std::int16_t side = 1024;
     for (int i = 0; i < fileCount; ++i)
         WriteFileBytes(work / ("f" + TwoDigits(i) + ".bm"), UniformBm(side, side, static_cast<std::uint8_t>(i)));
 
