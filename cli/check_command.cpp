@@ -108,14 +108,14 @@ bool IsCheckCommand(const char* argument) { return std::strcmp(argument, "check"
 
 namespace {
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition>& Specs() {
+    static const std::vector<OptionDefinition> definitions = {
         {'m', "mipmaps", "N", "mipmap levels a conversion would write, a decimal integer (default: 1)"},
         {'c', "colormap", "FILE", "a Jedi Knight colormap (CMP) to check as well"},
         {'q', "quiet", nullptr, "print no warnings; the exit status still tells"},
         {'h', "help", nullptr, "display this help and exit"},
     };
-    return specs;
+    return definitions;
 }
 
 std::string CheckHelp() {
@@ -138,7 +138,7 @@ std::optional<CheckOptions> ReadCheckOptions(const std::vector<std::string>& arg
     CheckOptions options;
     OptionReader reader(arguments, Specs());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        const std::string name = option->spec->longName;
+        const std::string name = option->definition->longName;
         if (name == "help") return std::nullopt;
         if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option->Name(), option->value);
         if (name == "colormap") {

@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition>& Specs() {
+    static const std::vector<OptionDefinition> definitions = {
         {'p', "palette", "FILE",
          "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY, else beside this program"},
         {'c', "colormap", "FILE",
@@ -45,12 +45,12 @@ const std::vector<OptionSpec>& Specs() {
         {'h', "help", nullptr, "display this help and exit"},
         {'\0', "version", nullptr, "output version information and exit"},
     };
-    return specs;
+    return definitions;
 }
 
 // Applies one option; returns false when it ends the reading (--help, --version).
 bool Apply(const ReadOption& option, ConverterOptions& options) {
-    const std::string name = option.spec->longName;
+    const std::string name = option.definition->longName;
     if (name == "palette") options.palettePath = FileOptionValue(option);
     if (name == "colormap") options.colormapPath = FileOptionValue(option);
     if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option.Name(), option.value);

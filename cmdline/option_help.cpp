@@ -8,10 +8,10 @@ namespace {
 constexpr std::size_t lineWidth = 79;
 constexpr std::size_t widestOptionColumn = 30;  // a longer option starts its description below
 
-std::string OptionColumn(const OptionSpec& spec) {
-    std::string column = spec.shortName != '\0' ? std::string("  -") + spec.shortName + ", " : "      ";
-    column += std::string("--") + spec.longName;
-    if (spec.valueName != nullptr) column += std::string("=") + spec.valueName;
+std::string OptionColumn(const OptionDefinition& definition) {
+    std::string column = definition.shortName != '\0' ? std::string("  -") + definition.shortName + ", " : "      ";
+    column += std::string("--") + definition.longName;
+    if (definition.valueName != nullptr) column += std::string("=") + definition.valueName;
     return column;
 }
 
@@ -30,21 +30,21 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string OptionHelp(const std::vector<OptionSpec>& specs) {
+std::string OptionHelp(const std::vector<OptionDefinition>& definitions) {
     std::size_t column = 0;
-    for (const OptionSpec& spec : specs) column = std::max(column, OptionColumn(spec).size() + 2);
+    for (const OptionDefinition& definition : definitions) column = std::max(column, OptionColumn(definition).size() + 2);
     column = std::min(column, widestOptionColumn);
     const std::size_t continuation = column + 2;  // GNU indents a description's later lines a little more
 
     std::string help;
-    for (const OptionSpec& spec : specs) {
-        std::string line = OptionColumn(spec);
+    for (const OptionDefinition& definition : definitions) {
+        std::string line = OptionColumn(definition);
         if (line.size() + 2 > column) {
             help += line + "\n";
             line.clear();
         }
         line.resize(column, ' ');
-        const std::vector<std::string> lines = Wrapped(spec.description, lineWidth - continuation);
+        const std::vector<std::string> lines = Wrapped(definition.description, lineWidth - continuation);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) line = std::string(continuation, ' ');
             help += line + lines[i] + "\n";

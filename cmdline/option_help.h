@@ -13,4 +13,4 @@
 #include <string>
 #include <vector>
 
-std::string OptionHelp(const std::vector<OptionSpec>& specs);
+std::string OptionHelp(const std::vector<OptionDefinition>& definitions);

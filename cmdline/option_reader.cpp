@@ -5,12 +5,12 @@
 #include <cstring>
 #include <utility>
 
-std::string ReadOption::Name() const { return std::string("--") + spec->longName; }
+std::string ReadOption::Name() const { return std::string("--") + definition->longName; }
 
-bool ReadOption::Is(const OptionSpec& line) const { return std::strcmp(spec->longName, line.longName) == 0; }
+bool ReadOption::Is(const OptionDefinition& line) const { return std::strcmp(definition->longName, line.longName) == 0; }
 
-OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionSpec>& specs)
-    : m_arguments(std::move(arguments)), m_specs(specs) {}
+OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionDefinition>& definitions)
+    : m_arguments(std::move(arguments)), m_definitions(definitions) {}
 
 std::optional<ReadOption> OptionReader::Next() {
     while (m_cluster == 0) {
@@ -34,15 +34,15 @@ std::optional<ReadOption> OptionReader::Next() {
 std::optional<ReadOption> OptionReader::NextShort() {
     const std::string& argument = m_arguments[m_index];
     const char letter = argument[m_cluster++];
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& candidate : m_specs) {
-        if (candidate.shortName == letter) spec = &candidate;
+    const OptionDefinition* definition = nullptr;
+    for (const OptionDefinition& candidate : m_definitions) {
+        if (candidate.shortName == letter) definition = &candidate;
     }
-    if (spec == nullptr) throw UsageError("invalid option -- " + Quoted(std::string(1, letter)));
+    if (definition == nullptr) throw UsageError("invalid option -- " + Quoted(std::string(1, letter)));
 
-    ReadOption option{spec, std::string()};
+    ReadOption option{definition, std::string()};
     const bool clusterEnds = m_cluster == argument.size();
-    if (spec->valueName != nullptr) {
+    if (definition->valueName != nullptr) {
         // The rest of the cluster is the value ("-m4"), or else the next argument.
         if (!clusterEnds) {
             option.value = argument.substr(m_cluster);
@@ -63,11 +63,11 @@ std::optional<ReadOption> OptionReader::NextShort() {
 ReadOption OptionReader::Long(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const OptionSpec* spec = FindLong(name, argument);
+    const OptionDefinition* definition = FindLong(name, argument);
     ++m_index;
 
-    ReadOption option{spec, std::string()};
-    if (spec->valueName != nullptr) {
+    ReadOption option{definition, std::string()};
+    if (definition->valueName != nullptr) {
         if (equals != std::string::npos) {
             option.value = argument.substr(equals + 1);
         } else if (m_index < m_arguments.size()) {
@@ -81,16 +81,16 @@ ReadOption OptionReader::Long(const std::string& argument) {
     return option;
 }
 
-const OptionSpec* OptionReader::FindLong(const std::string& name, const std::string& argument) const {
-    std::vector<const OptionSpec*> beginning;
-    for (const OptionSpec& spec : m_specs) {
-        const std::string longName = spec.longName;
-        if (longName == name) return &spec;
-        if (!name.empty() && longName.compare(0, name.size(), name) == 0) beginning.push_back(&spec);
+const OptionDefinition* OptionReader::FindLong(const std::string& name, const std::string& argument) const {
+    std::vector<const OptionDefinition*> beginning;
+    for (const OptionDefinition& definition : m_definitions) {
+        const std::string longName = definition.longName;
+        if (longName == name) return &definition;
+        if (!name.empty() && longName.compare(0, name.size(), name) == 0) beginning.push_back(&definition);
     }
     if (beginning.size() == 1) return beginning.front();
     if (beginning.empty()) throw UsageError("unrecognized option " + Quoted(argument));
     std::string possibilities;
-    for (const OptionSpec* spec : beginning) possibilities += " " + Quoted(std::string("--") + spec->longName);
+    for (const OptionDefinition* definition : beginning) possibilities += " " + Quoted(std::string("--") + definition->longName);
     throw UsageError("option " + Quoted("--" + name) + " is ambiguous; possibilities:" + possibilities);
 }

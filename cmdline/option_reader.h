@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionDefinition {
     char shortName;           // '\0' when the option has no short form
     const char* longName;     // without the leading "--"
     const char* valueName;    // how the help names the value ("FILE"); nullptr when it takes none
@@ -26,7 +26,7 @@ struct OptionSpec {
 };
 
 struct ReadOption {
-    const OptionSpec* spec;
+    const OptionDefinition* definition;
     std::string value;  // empty for an option that takes none
 
     // "--mipmaps", however the option was written.
@@ -34,13 +34,13 @@ struct ReadOption {
 
     // Whether this is the option of that line of a table (the line may be a
     // copy of the one the reader was given).
-    bool Is(const OptionSpec& line) const;
+    bool Is(const OptionDefinition& line) const;
 };
 
 class OptionReader {
 public:
-    // specs must outlive the reader.
-    OptionReader(std::vector<std::string> arguments, const std::vector<OptionSpec>& specs);
+    // definitions must outlive the reader.
+    OptionReader(std::vector<std::string> arguments, const std::vector<OptionDefinition>& definitions);
 
     // The next option in command-line order, or nothing once all are read.
     // Raises UsageError, worded as getopt_long words it, for an option that
@@ -53,10 +53,10 @@ public:
 private:
     std::optional<ReadOption> NextShort();
     ReadOption Long(const std::string& argument);
-    const OptionSpec* FindLong(const std::string& name, const std::string& argument) const;
+    const OptionDefinition* FindLong(const std::string& name, const std::string& argument) const;
 
     std::vector<std::string> m_arguments;
-    const std::vector<OptionSpec>& m_specs;
+    const std::vector<OptionDefinition>& m_definitions;
     std::size_t m_index = 0;    // the argument being read
     std::size_t m_cluster = 0;  // inside "-abc", the position of the next letter; 0 outside
     bool m_optionsEnded = false;

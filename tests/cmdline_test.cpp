@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition> definitions = {
     {'p', "palette", "FILE", "the palette"},
     {'m', "mipmaps", "N", "mipmap levels"},
     {'q', "quiet", nullptr, "say nothing"},
@@ -24,11 +24,11 @@ const std::vector<OptionSpec> specs = {
 // Every option read, as "name=value" ("name" alone for a switch), then the
 // operands as "operand:text".
 std::vector<std::string> ReadAll(const std::vector<std::string>& arguments) {
-    OptionReader reader(arguments, specs);
+    OptionReader reader(arguments, definitions);
     std::vector<std::string> read;
     while (const std::optional<ReadOption> option = reader.Next()) {
-        read.push_back(std::string(option->spec->longName) +
-                       (option->spec->valueName != nullptr ? "=" + option->value : std::string()));
+        read.push_back(std::string(option->definition->longName) +
+                       (option->definition->valueName != nullptr ? "=" + option->value : std::string()));
     }
     for (const std::string& operand : reader.Operands()) read.push_back("operand:" + operand);
     return read;
@@ -135,7 +135,7 @@ TEST(DecimalNumbers, OptionsGiveOneWordingForEveryBadNumber) {
 }
 
 TEST(OptionHelp, LinesUpTheDescriptionsAndWrapsThemWithinSeventyNineColumns) {
-    const std::vector<OptionSpec> helpSpecs = {
+    const std::vector<OptionDefinition> helpSpecs = {
         {'p', "palette", "FILE",
          "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY, else beside this program"},
         {'\0', "no-convert", nullptr, "keep the indices"},

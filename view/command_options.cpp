@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-const OptionSpec paletteOptionSpec = {
+const OptionDefinition paletteOptionSpec = {
     'p', "palette", "FILE", "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside this program)"};
-const OptionSpec colormapOptionSpec = {
+const OptionDefinition colormapOptionSpec = {
     'c', "colormap", "FILE",
     "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside this program)"};
-const OptionSpec helpOptionSpec = {'h', "help", nullptr, "display this help and exit"};
+const OptionDefinition helpOptionSpec = {'h', "help", nullptr, "display this help and exit"};
 
 PaletteOptions DefaultPaletteOptions() { return PaletteOptions{DefaultPalettePath(), DefaultColormapPath()}; }
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 // Lines of a command's option table.
-extern const OptionSpec paletteOptionSpec;   // -p, --palette=FILE
-extern const OptionSpec colormapOptionSpec;  // -c, --colormap=FILE
-extern const OptionSpec helpOptionSpec;      // -h, --help
+extern const OptionDefinition paletteOptionSpec;   // -p, --palette=FILE
+extern const OptionDefinition colormapOptionSpec;  // -c, --colormap=FILE
+extern const OptionDefinition helpOptionSpec;      // -h, --help
 
 // The palette and colormap beside the program, until an option names others.
 PaletteOptions DefaultPaletteOptions();

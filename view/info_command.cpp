@@ -15,11 +15,11 @@
 
 namespace {
 
-const OptionSpec coloursSpec = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
+const OptionDefinition coloursSpec = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {coloursSpec, helpOptionSpec};
-    return specs;
+const std::vector<OptionDefinition>& Specs() {
+    static const std::vector<OptionDefinition> definitions = {coloursSpec, helpOptionSpec};
+    return definitions;
 }
 
 std::string InfoHelp() {

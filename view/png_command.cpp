@@ -150,13 +150,13 @@ bool PutPicturesInPlace(PngRun& run) {
     return allDone;
 }
 
-const OptionSpec levelsSpec = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
-const OptionSpec outputSpec = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
+const OptionDefinition levelsSpec = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
+const OptionDefinition outputSpec = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {paletteOptionSpec, colormapOptionSpec, levelsSpec, outputSpec,
+const std::vector<OptionDefinition>& Specs() {
+    static const std::vector<OptionDefinition> definitions = {paletteOptionSpec, colormapOptionSpec, levelsSpec, outputSpec,
                                                   helpOptionSpec};
-    return specs;
+    return definitions;
 }
 
 std::string PngHelp() {

@@ -275,20 +275,20 @@ std::vector<SheetSource> ArchiveSources(const std::string& archive) {
     return sources;
 }
 
-const OptionSpec outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
-const OptionSpec columnsSpec = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
-const OptionSpec boxSpec = {'\0', "box", "N",
+const OptionDefinition outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
+const OptionDefinition columnsSpec = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
+const OptionDefinition boxSpec = {'\0', "box", "N",
                             "largest picture side shown, 8 to 4096; larger pictures are shown reduced "
                             "(default: 128)"};
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = [] {
-        std::vector<OptionSpec> all = {paletteOptionSpec, colormapOptionSpec, outputSpec, columnsSpec, boxSpec};
-        for (const OptionSpec& spec : SheetConversionSpecs()) all.push_back(spec);
+const std::vector<OptionDefinition>& Specs() {
+    static const std::vector<OptionDefinition> definitions = [] {
+        std::vector<OptionDefinition> all = {paletteOptionSpec, colormapOptionSpec, outputSpec, columnsSpec, boxSpec};
+        for (const OptionDefinition& definition : SheetConversionSpecs()) all.push_back(definition);
         all.push_back(helpOptionSpec);
         return all;
     }();
-    return specs;
+    return definitions;
 }
 
 std::string SheetHelp() {

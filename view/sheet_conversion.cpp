@@ -10,8 +10,8 @@
 
 #include <memory>
 
-const std::vector<OptionSpec>& SheetConversionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition>& SheetConversionSpecs() {
+    static const std::vector<OptionDefinition> definitions = {
         {'w', "weight", "W",
          "convert with this weight of red in the colour distance instead of reading the MAT files, a "
          "decimal number as for a conversion (default: 2.5)"},
@@ -22,11 +22,11 @@ const std::vector<OptionSpec>& SheetConversionSpecs() {
          "convert without the colours that all of the colormap's light levels leave unchanged, instead "
          "of reading the MAT files"},
     };
-    return specs;
+    return definitions;
 }
 
 bool ApplySheetConversionOption(const ReadOption& option, ConversionSettings& settings) {
-    const std::string name = option.spec->longName;
+    const std::string name = option.definition->longName;
     if (name == "weight") settings.colourWeight = DecimalNumberOption(option.Name(), option.value);
     else if (name == "match") settings.matchMethod = NamedOptionValue(option, MatchMethodNamed);
     else if (name == "avoid-fullbright") settings.avoidFullbright = true;
