@@ -108,7 +108,7 @@ bool IsCheckCommand(const char* argument) { return std::strcmp(argument, "check"
 
 namespace {
 
-const std::vector<OptionDefinition>& Specs() {
+const std::vector<OptionDefinition>& OptionTable() {
     static const std::vector<OptionDefinition> definitions = {
         {'m', "mipmaps", "N", "mipmap levels a conversion would write, a decimal integer (default: 1)"},
         {'c', "colormap", "FILE", "a Jedi Knight colormap (CMP) to check as well"},
@@ -127,7 +127,7 @@ std::string CheckHelp() {
            "directory, a GOB archive, a BM file or a CMP file; a file may lie inside an\n"
            "archive: DARK.GOB/WALL.BM.\n"
            "\n" +
-           OptionHelp(Specs()) +
+           OptionHelp(OptionTable()) +
            "\n"
            "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
            "not be read, 2 for a usage error.\n";
@@ -136,7 +136,7 @@ std::string CheckHelp() {
 // Reads the arguments after "check"; nothing when --help asks for the help.
 std::optional<CheckOptions> ReadCheckOptions(const std::vector<std::string>& arguments) {
     CheckOptions options;
-    OptionReader reader(arguments, Specs());
+    OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
         const std::string name = option->definition->longName;
         if (name == "help") return std::nullopt;

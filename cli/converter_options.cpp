@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::vector<OptionDefinition>& Specs() {
+const std::vector<OptionDefinition>& OptionTable() {
     static const std::vector<OptionDefinition> definitions = {
         {'p', "palette", "FILE",
          "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY, else beside this program"},
@@ -76,7 +76,7 @@ ConverterOptions ReadConverterOptions(const std::vector<std::string>& arguments)
     options.mipmapCount = defaults.mipmapCount;
     options.colourWeight = defaults.colourWeight;
 
-    OptionReader reader(arguments, Specs());
+    OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
         if (!Apply(*option, options)) return options;
     }
@@ -97,7 +97,7 @@ std::string ConverterHelp() {
            "colours to the palette of a colormap. A FILE may lie inside a GOB archive:\n"
            "DARK.GOB/SECBASE.PAL.\n"
            "\n" +
-           OptionHelp(Specs()) +
+           OptionHelp(OptionTable()) +
            "\n"
            "The other commands, each with its own --help:\n"
            "  check SOURCE...    Jedi Knight's limits, checked without writing\n"

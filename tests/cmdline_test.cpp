@@ -135,7 +135,7 @@ TEST(DecimalNumbers, OptionsGiveOneWordingForEveryBadNumber) {
 }
 
 TEST(OptionHelp, LinesUpTheDescriptionsAndWrapsThemWithinSeventyNineColumns) {
-    const std::vector<OptionDefinition> helpSpecs = {
+    const std::vector<OptionDefinition> helpDefinitions = {
         {'p', "palette", "FILE",
          "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY, else beside this program"},
         {'\0', "no-convert", nullptr, "keep the indices"},
@@ -143,7 +143,7 @@ TEST(OptionHelp, LinesUpTheDescriptionsAndWrapsThemWithinSeventyNineColumns) {
     };
     // The option column is as wide as the widest option that fits in 30
     // columns; a wider one stands above its description.
-    EXPECT_EQ(OptionHelp(helpSpecs),
+    EXPECT_EQ(OptionHelp(helpDefinitions),
               "  -p, --palette=FILE          Dark Forces palette (PAL); default:\n"
               "                                Standard.pal in DIRECTORY, else beside this\n"
               "                                program\n"

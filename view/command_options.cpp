@@ -7,21 +7,21 @@
 
 #include <cstdio>
 
-const OptionDefinition paletteOptionSpec = {
+const OptionDefinition paletteOptionDefinition = {
     'p', "palette", "FILE", "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside this program)"};
-const OptionDefinition colormapOptionSpec = {
+const OptionDefinition colormapOptionDefinition = {
     'c', "colormap", "FILE",
     "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside this program)"};
-const OptionDefinition helpOptionSpec = {'h', "help", nullptr, "display this help and exit"};
+const OptionDefinition helpOptionDefinition = {'h', "help", nullptr, "display this help and exit"};
 
 PaletteOptions DefaultPaletteOptions() { return PaletteOptions{DefaultPalettePath(), DefaultColormapPath()}; }
 
 bool ApplyPaletteOption(const ReadOption& option, PaletteOptions& options) {
-    if (option.Is(paletteOptionSpec)) {
+    if (option.Is(paletteOptionDefinition)) {
         options.palettePath = FileOptionValue(option);
         return true;
     }
-    if (option.Is(colormapOptionSpec)) {
+    if (option.Is(colormapOptionDefinition)) {
         options.colormapPath = FileOptionValue(option);
         return true;
     }

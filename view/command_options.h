@@ -13,9 +13,9 @@
 #include <vector>
 
 // Lines of a command's option table.
-extern const OptionDefinition paletteOptionSpec;   // -p, --palette=FILE
-extern const OptionDefinition colormapOptionSpec;  // -c, --colormap=FILE
-extern const OptionDefinition helpOptionSpec;      // -h, --help
+extern const OptionDefinition paletteOptionDefinition;   // -p, --palette=FILE
+extern const OptionDefinition colormapOptionDefinition;  // -c, --colormap=FILE
+extern const OptionDefinition helpOptionDefinition;      // -h, --help
 
 // The palette and colormap beside the program, until an option names others.
 PaletteOptions DefaultPaletteOptions();

@@ -15,10 +15,10 @@
 
 namespace {
 
-const OptionDefinition coloursSpec = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
+const OptionDefinition coloursDefinition = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
 
-const std::vector<OptionDefinition>& Specs() {
-    static const std::vector<OptionDefinition> definitions = {coloursSpec, helpOptionSpec};
+const std::vector<OptionDefinition>& OptionTable() {
+    static const std::vector<OptionDefinition> definitions = {coloursDefinition, helpOptionDefinition};
     return definitions;
 }
 
@@ -27,7 +27,7 @@ std::string InfoHelp() {
            "Print the header fields of BM, MAT, PAL and CMP files, one field a line. A\n"
            "FILE may lie inside a GOB archive: DARK.GOB/WALL.BM.\n"
            "\n" +
-           OptionHelp(Specs()) +
+           OptionHelp(OptionTable()) +
            "\n"
            "Exit status: 0 when every file was read, 1 when some file could not be (the\n"
            "others are still printed), 2 for a usage error.\n";
@@ -36,10 +36,10 @@ std::string InfoHelp() {
 // Returns false when --help asks for the help.
 bool ReadInfoOptions(const std::vector<std::string>& arguments, InfoOptions& options,
                      std::vector<std::string>& files) {
-    OptionReader reader(arguments, Specs());
+    OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionSpec)) return false;
-        if (option->Is(coloursSpec)) options.listColours = true;
+        if (option->Is(helpOptionDefinition)) return false;
+        if (option->Is(coloursDefinition)) options.listColours = true;
     }
     files = reader.Operands();
     if (files.empty()) throw UsageError("missing file operand");

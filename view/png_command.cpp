@@ -150,12 +150,12 @@ bool PutPicturesInPlace(PngRun& run) {
     return allDone;
 }
 
-const OptionDefinition levelsSpec = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
-const OptionDefinition outputSpec = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
+const OptionDefinition levelsDefinition = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
+const OptionDefinition outputDefinition = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
 
-const std::vector<OptionDefinition>& Specs() {
-    static const std::vector<OptionDefinition> definitions = {paletteOptionSpec, colormapOptionSpec, levelsSpec, outputSpec,
-                                                  helpOptionSpec};
+const std::vector<OptionDefinition>& OptionTable() {
+    static const std::vector<OptionDefinition> definitions = {paletteOptionDefinition, colormapOptionDefinition, levelsDefinition, outputDefinition,
+                                                  helpOptionDefinition};
     return definitions;
 }
 
@@ -166,7 +166,7 @@ std::string PngHelp() {
            "named after the input: WALL.BM.png, or SWITCH.BM.0.png, SWITCH.BM.1.png, ...\n"
            "for a file of several. A FILE may lie inside a GOB archive: DARK.GOB/WALL.BM.\n"
            "\n" +
-           OptionHelp(Specs()) +
+           OptionHelp(OptionTable()) +
            "\n"
            "Exit status: 0 when every picture was written, 1 when some file could not be\n"
            "read or written (the others are still done), 2 for a usage error.\n";
@@ -174,12 +174,12 @@ std::string PngHelp() {
 
 // Returns false when --help asks for the help.
 bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& options) {
-    OptionReader reader(arguments, Specs());
+    OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionSpec)) return false;
+        if (option->Is(helpOptionDefinition)) return false;
         if (ApplyPaletteOption(*option, options.palettes)) continue;
-        if (option->Is(levelsSpec)) options.levels = true;
-        if (option->Is(outputSpec)) options.outputDirectory = FileOptionValue(*option);
+        if (option->Is(levelsDefinition)) options.levels = true;
+        if (option->Is(outputDefinition)) options.outputDirectory = FileOptionValue(*option);
     }
     options.files = reader.Operands();
     if (options.files.empty()) throw UsageError("missing file operand");

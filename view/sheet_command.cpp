@@ -275,17 +275,17 @@ std::vector<SheetSource> ArchiveSources(const std::string& archive) {
     return sources;
 }
 
-const OptionDefinition outputSpec = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
-const OptionDefinition columnsSpec = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
-const OptionDefinition boxSpec = {'\0', "box", "N",
+const OptionDefinition outputDefinition = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
+const OptionDefinition columnsDefinition = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
+const OptionDefinition boxDefinition = {'\0', "box", "N",
                             "largest picture side shown, 8 to 4096; larger pictures are shown reduced "
                             "(default: 128)"};
 
-const std::vector<OptionDefinition>& Specs() {
+const std::vector<OptionDefinition>& OptionTable() {
     static const std::vector<OptionDefinition> definitions = [] {
-        std::vector<OptionDefinition> all = {paletteOptionSpec, colormapOptionSpec, outputSpec, columnsSpec, boxSpec};
-        for (const OptionDefinition& definition : SheetConversionSpecs()) all.push_back(definition);
-        all.push_back(helpOptionSpec);
+        std::vector<OptionDefinition> all = {paletteOptionDefinition, colormapOptionDefinition, outputDefinition, columnsDefinition, boxDefinition};
+        for (const OptionDefinition& definition : SheetConversionDefinitions()) all.push_back(definition);
+        all.push_back(helpOptionDefinition);
         return all;
     }();
     return definitions;
@@ -301,7 +301,7 @@ std::string SheetHelp() {
            "a conversion with them would write instead. Of a GOB ARCHIVE, each BM entry\n"
            "beside what a conversion writes of it.\n"
            "\n" +
-           OptionHelp(Specs()) +
+           OptionHelp(OptionTable()) +
            "\n"
            "Exit status: 0 when the sheet was written, 1 when it could not be, 2 for a\n"
            "usage error, a DIRECTORY that is neither a directory nor an archive, or an\n"
@@ -310,17 +310,17 @@ std::string SheetHelp() {
 
 // Returns false when --help asks for the help.
 bool ReadSheetOptions(const std::vector<std::string>& arguments, SheetOptions& options) {
-    OptionReader reader(arguments, Specs());
+    OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionSpec)) return false;
+        if (option->Is(helpOptionDefinition)) return false;
         if (ApplyPaletteOption(*option, options.palettes)) continue;
         if (ApplySheetConversionOption(*option, options.conversion)) {
             options.convert = true;
             continue;
         }
-        if (option->Is(outputSpec)) options.output = FileOptionValue(*option);
-        if (option->Is(columnsSpec)) options.columns = DecimalIntegerWithin(*option, 1, 1000);
-        if (option->Is(boxSpec)) options.maxBox = DecimalIntegerWithin(*option, 8, 4096);
+        if (option->Is(outputDefinition)) options.output = FileOptionValue(*option);
+        if (option->Is(columnsDefinition)) options.columns = DecimalIntegerWithin(*option, 1, 1000);
+        if (option->Is(boxDefinition)) options.maxBox = DecimalIntegerWithin(*option, 8, 4096);
     }
     const std::vector<std::string>& operands = reader.Operands();
     if (operands.empty()) throw UsageError("missing directory operand");

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-const std::vector<OptionDefinition>& SheetConversionSpecs() {
+const std::vector<OptionDefinition>& SheetConversionDefinitions() {
     static const std::vector<OptionDefinition> definitions = {
         {'w', "weight", "W",
          "convert with this weight of red in the colour distance instead of reading the MAT files, a "

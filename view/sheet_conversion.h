@@ -15,7 +15,7 @@
 class CImageCell;
 
 // Their lines of the sheet's option table.
-const std::vector<OptionDefinition>& SheetConversionSpecs();
+const std::vector<OptionDefinition>& SheetConversionDefinitions();
 
 // Applies --weight, --match or --avoid-fullbright to settings; returns
 // whether option was one of them. A value that is not the converter's
