@@ -30,27 +30,6 @@ Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& pixels) {
         .Build();
 }
 
-struct Entry {
-    std::string name;
-    Bytes bytes;
-};
-
-// A Dark Forces GOB: header, the entries' bytes, then the catalogue.
-Bytes DarkForcesGob(const std::vector<Entry>& entries) {
-    ByteBuilder data;
-    std::vector<std::uint32_t> offsets;
-    for (const Entry& entry : entries) {
-        offsets.push_back(static_cast<std::uint32_t>(8 + data.Size()));
-        data.Append(entry.bytes);
-    }
-    ByteBuilder gob;
-    gob.Text("GOB").U8(0x0A).U32(static_cast<std::uint32_t>(8 + data.Size())).Append(data.Build());
-    gob.U32(static_cast<std::uint32_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        gob.U32(offsets[i]).U32(static_cast<std::uint32_t>(entries[i].bytes.size())).Text(entries[i].name).Repeat(
-            13 - entries[i].name.size(), 0);
-    return gob.Build();
-}
 
 Bytes Palette() {
     ByteBuilder pal;

@@ -20,44 +20,20 @@
 
 namespace {
 
-struct Entry {
-    std::string name;
-    Bytes bytes;
-};
-
-// A Dark Forces GOB: "GOB" 0x0A, the catalogue offset, the entries' bytes one
-// after the other from offset 8, then the catalogue: the count and per entry
-// offset, length and a 13-byte NUL-padded name.
-Bytes DarkForcesGob(const std::vector<Entry>& entries) {
-    ByteBuilder data;
-    std::vector<std::uint32_t> offsets;
-    for (const Entry& entry : entries) {
-        offsets.push_back(static_cast<std::uint32_t>(8 + data.Size()));
-        data.Append(entry.bytes);
-    }
-    ByteBuilder gob;
-    gob.Text("GOB").U8(0x0A).U32(static_cast<std::uint32_t>(8 + data.Size())).Append(data.Build());
-    gob.U32(static_cast<std::uint32_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        gob.U32(offsets[i]).U32(static_cast<std::uint32_t>(entries[i].bytes.size()));
-        gob.Text(entries[i].name).Repeat(13 - entries[i].name.size(), 0);
-    }
-    return gob.Build();
-}
 
 // A Jedi Knight GOB as the games' own: "GOB ", 0x14, catalogue offset 12, the
 // catalogue (count, then offset, length and a 128-byte name per entry), then
 // the entries' bytes.
-Bytes JediKnightGob(const std::vector<Entry>& entries) {
+Bytes JediKnightGob(const std::vector<GobFixtureEntry>& entries) {
     ByteBuilder gob;
     gob.Text("GOB ").U32(0x14).U32(12).U32(static_cast<std::uint32_t>(entries.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(16 + 136 * entries.size());
-    for (const Entry& entry : entries) {
+    for (const GobFixtureEntry& entry : entries) {
         gob.U32(offset).U32(static_cast<std::uint32_t>(entry.bytes.size()));
         gob.Text(entry.name).Repeat(128 - entry.name.size(), 0);
         offset += static_cast<std::uint32_t>(entry.bytes.size());
     }
-    for (const Entry& entry : entries) gob.Append(entry.bytes);
+    for (const GobFixtureEntry& entry : entries) gob.Append(entry.bytes);
     return gob.Build();
 }
 
@@ -86,7 +62,7 @@ std::string FailureMessage(const std::function<void()>& action) {
     return std::string();
 }
 
-const std::vector<Entry> sampleEntries = {
+const std::vector<GobFixtureEntry> sampleEntries = {
     {"WALL.BM", {1, 2, 3, 4, 5}},
     {"SECBASE.PAL", {9, 8, 7}},
     {"EMPTY.BM", {}},
@@ -99,13 +75,13 @@ protected:
 };
 
 TEST_F(GobArchiveTest, BothKindsReadTheirCatalogueAndEntries) {
-    const std::vector<Entry> jediKnightEntries = {
+    const std::vector<GobFixtureEntry> jediKnightEntries = {
         {"mat\\wall.mat", {1, 2, 3, 4, 5}}, {"misc\\cmp\\01narsh.cmp", {9, 8, 7}}, {"EMPTY.BM", {}}};
     struct Case {
         const char* label;
         Bytes file;
         GobKind kind;
-        const std::vector<Entry>& entries;
+        const std::vector<GobFixtureEntry>& entries;
     };
     const Case cases[] = {
         {"Dark Forces", DarkForcesGob(sampleEntries), GobKind::darkForces, sampleEntries},
@@ -212,11 +188,11 @@ TEST_F(GobArchiveTest, EntriesOfLengthZeroAndRightAfterTheCatalogueAreFine) {
 
 // --- Writing ---------------------------------------------------------------------
 
-void WriteGob(const std::string& path, const std::vector<Entry>& entries) {
+void WriteGob(const std::string& path, const std::vector<GobFixtureEntry>& entries) {
     std::vector<std::string> names;
-    for (const Entry& entry : entries) names.push_back(entry.name);
+    for (const GobFixtureEntry& entry : entries) names.push_back(entry.name);
     CGobWriter writer(path, names);
-    for (const Entry& entry : entries) {
+    for (const GobFixtureEntry& entry : entries) {
         writer.BeginEntry().WriteBytes(entry.bytes.data(), entry.bytes.size());
         writer.EndEntry();
     }
@@ -226,7 +202,7 @@ void WriteGob(const std::string& path, const std::vector<Entry>& entries) {
 TEST_F(GobArchiveTest, WrittenGobsAreLaidOutAsTheGamesOwnAndReadBack) {
     Bytes large(10000);
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
-    const std::vector<Entry> entries = {{"mat\\WALL.mat", {1, 2, 3}}, {"mat\\empty.mat", {}}, {"mat\\big.mat", large}};
+    const std::vector<GobFixtureEntry> entries = {{"mat\\WALL.mat", {1, 2, 3}}, {"mat\\empty.mat", {}}, {"mat\\big.mat", large}};
     WriteGob(path, entries);
 
     // The test's own reading: the bytes a Jedi Knight GOB of these entries has.
@@ -292,7 +268,7 @@ protected:
 };
 
 TEST_F(InputSourceTest, PathsRunIntoTheArchiveWithoutRegardToCase) {
-    for (const Entry& entry : sampleEntries) {
+    for (const GobFixtureEntry& entry : sampleEntries) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(ReadAll(*OpenInput(path + "/" + entry.name)), entry.bytes);
     }

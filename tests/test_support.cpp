@@ -285,3 +285,20 @@ std::vector<std::string> RecordingObserver::CallsWithoutPixels() const {
     }
     return rest;
 }
+
+Bytes DarkForcesGob(const std::vector<GobFixtureEntry>& entries) {
+    ByteBuilder data;
+    std::vector<std::uint32_t> offsets;
+    for (const GobFixtureEntry& entry : entries) {
+        offsets.push_back(static_cast<std::uint32_t>(8 + data.Size()));
+        data.Append(entry.bytes);
+    }
+    ByteBuilder gob;
+    gob.Text("GOB").U8(0x0A).U32(static_cast<std::uint32_t>(8 + data.Size())).Append(data.Build());
+    gob.U32(static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        gob.U32(offsets[i]).U32(static_cast<std::uint32_t>(entries[i].bytes.size()));
+        gob.Text(entries[i].name).Repeat(13 - entries[i].name.size(), 0);
+    }
+    return gob.Build();
+}

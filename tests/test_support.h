@@ -61,6 +61,17 @@ struct MatTextureBytes {
 // texture, then per texture a 24-byte head and its levels.
 Bytes MatFileBytes(const std::vector<MatTextureBytes>& textures);
 
+// One entry of a GOB archive fixture: its catalogue name and its bytes.
+struct GobFixtureEntry {
+    std::string name;
+    Bytes bytes;
+};
+
+// A Dark Forces GOB: "GOB" 0x0A, the catalogue offset, the entries' bytes one
+// after the other from offset 8, then the catalogue: the count and per entry
+// offset, length and a 13-byte NUL-padded name.
+Bytes DarkForcesGob(const std::vector<GobFixtureEntry>& entries);
+
 // Its pieces, for files that are not whole: the 76-byte header of a file of
 // textureCount textures, and the 40-byte record of texture `index`.
 ByteBuilder& AppendMatHeader(ByteBuilder& bytes, std::int32_t textureCount);

@@ -87,22 +87,3 @@ inline Bytes MultipleBm(const std::vector<Frame>& frames) {
 // A Dark Forces GOB: "GOB" 0x0A and the catalogue's offset, the entries'
 // bytes, then the catalogue (a count, and per entry its offset, length and
 // 13-byte name).
-struct GobEntry {
-    std::string name;
-    Bytes bytes;
-};
-inline Bytes DarkForcesGob(const std::vector<GobEntry>& entries) {
-    ByteBuilder data;
-    std::vector<std::uint32_t> offsets;
-    for (const GobEntry& entry : entries) {
-        offsets.push_back(static_cast<std::uint32_t>(8 + data.Size()));
-        data.Append(entry.bytes);
-    }
-    ByteBuilder gob;
-    gob.Text("GOB").U8(0x0A).U32(static_cast<std::uint32_t>(8 + data.Size())).Append(data.Build());
-    gob.U32(static_cast<std::uint32_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        gob.U32(offsets[i]).U32(static_cast<std::uint32_t>(entries[i].bytes.size())).Text(entries[i].name).Repeat(
-            13 - entries[i].name.size(), 0);
-    return gob.Build();
-}
