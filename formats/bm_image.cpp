@@ -26,7 +26,7 @@ void CBmImage::Load(const std::string& path) { Load(*OpenInput(path)); }
 
 void CBmImage::Load(File& file) {
     BufferedReader reader(file);
-    ReadMainHeader(reader);
+    ReadBmHeader(reader, *this);
     if (IsMultiple(*this))
         ReadMultiplePictures(reader);
     else
@@ -38,29 +38,48 @@ void CBmImage::LoadPalette(const std::string& path) { ReadPaletteBytes(path, m_p
 
 bool IsMultiple(const CBmImage& image) { return image.m_nWidth == 1 && image.m_nHeight != 1; }
 
-void CBmImage::ReadMainHeader(BufferedReader& reader) {
-    reader.ReadBytes(m_magic, sizeof m_magic);
-    m_nWidth = reader.ReadInt16();
-    m_nHeight = reader.ReadInt16();
-    m_nAuxX = reader.ReadInt16();
-    m_nAuxY = reader.ReadInt16();
-    m_nByteA = reader.ReadByte();
-    m_nByteB = reader.ReadByte();
-    m_nWordC = reader.ReadUInt16();
-    m_nDataSize = reader.ReadUInt32();
-    reader.ReadBytes(m_reserved, sizeof m_reserved);
+void ReadBmHeader(BufferedReader& reader, CBmImage& image) {
+    reader.ReadBytes(image.m_magic, sizeof image.m_magic);
+    image.m_nWidth = reader.ReadInt16();
+    image.m_nHeight = reader.ReadInt16();
+    image.m_nAuxX = reader.ReadInt16();
+    image.m_nAuxY = reader.ReadInt16();
+    image.m_nByteA = reader.ReadByte();
+    image.m_nByteB = reader.ReadByte();
+    image.m_nWordC = reader.ReadUInt16();
+    image.m_nDataSize = reader.ReadUInt32();
+    reader.ReadBytes(image.m_reserved, sizeof image.m_reserved);
+}
+
+std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header) {
+    auto cell = std::make_unique<CImageCell>();
+    cell->m_nWidth = header.m_nWidth;
+    cell->m_nHeight = header.m_nHeight;
+    cell->m_nAuxX = header.m_nAuxX;
+    cell->m_nAuxY = header.m_nAuxY;
+    cell->m_nDataSize = header.m_nDataSize;
+    // The single bytes cross over: header byte 12 is the cell's byteA, 13 its byteB.
+    cell->m_nByteA = header.m_nByteA;
+    cell->m_nByteB = header.m_nByteB;
+    return cell;
+}
+
+void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell) {
+    cell.m_nWidth = reader.ReadInt16();
+    cell.m_nHeight = reader.ReadInt16();
+    cell.m_nAuxX = reader.ReadInt16();
+    cell.m_nAuxY = reader.ReadInt16();
+    cell.m_nDataSize = reader.ReadUInt32();
+    cell.m_nByteB = reader.ReadByte();
+    reader.ReadBytes(cell.m_opaque1, sizeof cell.m_opaque1);
+    reader.ReadBytes(cell.m_opaque2, sizeof cell.m_opaque2);
+    reader.ReadBytes(cell.m_opaque3, sizeof cell.m_opaque3);
+    cell.m_nByteA = reader.ReadByte();
+    reader.ReadBytes(cell.m_opaque4, sizeof cell.m_opaque4);
 }
 
 void CBmImage::ReadSinglePicture(BufferedReader& reader) {
-    auto cell = std::make_unique<CImageCell>();
-    cell->m_nWidth = m_nWidth;
-    cell->m_nHeight = m_nHeight;
-    cell->m_nAuxX = m_nAuxX;
-    cell->m_nAuxY = m_nAuxY;
-    cell->m_nDataSize = m_nDataSize;
-    // The single bytes cross over: header byte 12 is the cell's byteA, 13 its byteB.
-    cell->m_nByteA = m_nByteA;
-    cell->m_nByteB = m_nByteB;
+    std::unique_ptr<CImageCell> cell = SingleCellOf(*this);
     ReadSinglePixels(reader, *this, *cell);
     m_cells.push_back(std::move(cell));
 }
@@ -159,20 +178,6 @@ SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& head
 
 namespace {
 
-void ReadSubHeader(BufferedReader& reader, CImageCell& cell) {
-    cell.m_nWidth = reader.ReadInt16();
-    cell.m_nHeight = reader.ReadInt16();
-    cell.m_nAuxX = reader.ReadInt16();
-    cell.m_nAuxY = reader.ReadInt16();
-    cell.m_nDataSize = reader.ReadUInt32();
-    cell.m_nByteB = reader.ReadByte();
-    reader.ReadBytes(cell.m_opaque1, sizeof cell.m_opaque1);
-    reader.ReadBytes(cell.m_opaque2, sizeof cell.m_opaque2);
-    reader.ReadBytes(cell.m_opaque3, sizeof cell.m_opaque3);
-    cell.m_nByteA = reader.ReadByte();
-    reader.ReadBytes(cell.m_opaque4, sizeof cell.m_opaque4);
-}
-
 // A picture may hold fewer bytes than width * height; its buffer is then
 // padded (with index 0) so that consumers can address every pixel.
 std::size_t BufferSizeOf(const CImageCell& cell) {
@@ -192,7 +197,7 @@ void CBmImage::ReadMultiplePictures(BufferedReader& reader) {
 
     for (std::int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CImageCell>();
-        ReadSubHeader(reader, *cell);
+        ReadBmSubHeader(reader, *cell);
         reader.RequireBytes(cell->m_nDataSize);
         cell->AllocatePixels(BufferSizeOf(*cell));
         reader.ReadBytes(cell->m_pPixels.get(), cell->m_nDataSize);

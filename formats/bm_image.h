@@ -131,10 +131,19 @@ public:
     std::vector<std::unique_ptr<CImageCell>> m_cells;
 
 private:
-    void ReadMainHeader(BufferedReader& reader);
     void ReadSinglePicture(BufferedReader& reader);
     void ReadMultiplePictures(BufferedReader& reader);
 };
+
+// The 32-byte main header, field by field, into image's header fields.
+// Raises FileError endOfFile when the file is shorter.
+void ReadBmHeader(BufferedReader& reader, CBmImage& image);
+
+// The one picture of a single BM, described by the main header (pixels not read).
+std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header);
+
+// The 28-byte sub-header of a picture of a multiple BM. Raises FileError endOfFile.
+void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell);
 
 // How the pixels of a single file were read.
 enum class SinglePixelReading {

@@ -37,7 +37,6 @@ public:
     SinglePixelReading SingleReading() const { return m_singleReading; }
 
 private:
-    std::unique_ptr<CImageCell> SingleCell() const;
     std::unique_ptr<CImageCell> MultipleCell();
 
     BufferedReader& m_reader;
