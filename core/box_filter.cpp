@@ -3,35 +3,60 @@
 #include "formats/bm_image.h"
 #include "formats/mat_layout.h"
 
-#include <cstring>
-
 namespace {
 
-using Wide = BoxFilter::Wide;
 using BoxSum = BoxFilter::BoxSum;
-
-// A linear value (0 or at least 2^-12, at most a hair above 1) times 2^64,
-// exactly: its bits below 2^-64 are all zero.
-// (Multiplying by a power of two is exact.)
-Wide Scaled(double linear) { return static_cast<Wide>(linear * 0x1p64); }
-
-double Unscaled(Wide sum) { return static_cast<double>(sum) * 0x1p-64; }
+using PixelBox = BoxFilter::PixelBox;
 
 // A level's boxes in terms of level-0 columns (or rows): box x covers
-// [Edge(x), Edge(x + 1)).
-std::int32_t Edge(std::int64_t x, std::int64_t side, std::int64_t levelSide) {
-    return static_cast<std::int32_t>(x * side / levelSide);
+// [edges[x], edges[x + 1]).
+std::vector<std::int32_t> Edges(std::int64_t side, std::int64_t levelSide) {
+    std::vector<std::int32_t> edges(static_cast<std::size_t>(levelSide) + 1);
+    for (std::int64_t x = 0; x <= levelSide; ++x)
+        edges[static_cast<std::size_t>(x)] = static_cast<std::int32_t>(x * side / levelSide);
+    return edges;
 }
+
+// The mean of near sums, within 2^-44 and a rounding or two of the exact
+// mean: well inside MeanMatcher::nearMeanError.
+LinearRgb NearMeanOf(const BoxSum& sum) {
+    const double scale = 1 / (BoxFilter::nearSumScale * static_cast<double>(sum.count));
+    return {static_cast<double>(sum.red) * scale, static_cast<double>(sum.green) * scale,
+            static_cast<double>(sum.blue) * scale};
+}
+
+// Adds the sum of a box to that of a larger box holding it.
+void AddBox(BoxSum& into, const BoxSum& part) {
+    into.red += part.red;
+    into.green += part.green;
+    into.blue += part.blue;
+    into.count += part.count;
+    into.keys += part.keys;
+    into.anyBits |= part.anyBits;
+    into.allBits &= part.allBits;
+}
+
+// A level being made a column at a time: its bytes, its boxes' edges, the
+// sums of the column being gathered, and how far it has come.
+struct LevelInProgress {
+    MatLevelSize size;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::int32_t> columns, rows;
+    std::vector<BoxSum> column;
+    std::int32_t gathered = 0;  // columns of the level before added to column
+    std::int32_t done = 0;      // columns finished
+};
 
 }  // namespace
 
 BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
-    : m_matcher(matcher), m_cache(std::size_t{1} << cacheBits) {
+    : m_matcher(matcher), m_means(matcher) {
     for (int p = 0; p < 256; ++p) {
         const LinearRgb linear = LinearOf(palette[p]);
-        m_red[p] = Scaled(linear.red);
-        m_green[p] = Scaled(linear.green);
-        m_blue[p] = Scaled(linear.blue);
+        m_light[p] = {LinearSum::Scaled(linear.red), LinearSum::Scaled(linear.green), LinearSum::Scaled(linear.blue)};
+        m_nearLight[p] = {static_cast<std::uint64_t>(linear.red * nearSumScale),
+                          static_cast<std::uint64_t>(linear.green * nearSumScale),
+                          static_cast<std::uint64_t>(linear.blue * nearSumScale), 0};
         m_ownColour[p] = matcher.Nearest(palette[p]);
     }
 }
@@ -41,77 +66,204 @@ BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Ke
 }
 
 template <bool keyed>
-BoxSum BoxFilter::SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
-                        std::int32_t bottom) const {
+BoxSum BoxFilter::SumOf(const CImageCell& cell, const PixelBox& box) const {
     // Column by column, each from the bottom row up, where its bytes lie one
     // after the other.
     const std::int64_t height = cell.m_nHeight;
     const std::uint8_t* pixels = cell.m_pPixels.get();
-    BoxSum sum;
-    int first = -1;
-    bool uniform = true;
-    for (std::int64_t column = left; column < right; ++column) {
-        const std::uint8_t* from = pixels + height * (column + 1) - bottom;
-        const std::uint8_t* to = pixels + height * (column + 1) - top;
+    std::uint64_t red = 0, green = 0, blue = 0;
+    unsigned anyBits = 0, allBits = 0xFF;
+    std::int64_t keys = 0;
+    for (std::int64_t column = box.left; column < box.right; ++column) {
+        const std::uint8_t* from = pixels + height * (column + 1) - box.bottom;
+        const std::uint8_t* to = pixels + height * (column + 1) - box.top;
         for (const std::uint8_t* p = from; p < to; ++p) {
-            if (keyed && *p == keyIndex) {
-                ++sum.keys;
+            const unsigned index = *p;
+            if (keyed && index == keyIndex) {
+                ++keys;
                 continue;
             }
-            sum.red += m_red[*p];
-            sum.green += m_green[*p];
-            sum.blue += m_blue[*p];
-            if (first < 0) first = *p;
-            uniform = uniform && *p == first;
+            const NearColour& light = m_nearLight[index];
+            red += light.red;
+            green += light.green;
+            blue += light.blue;
+            anyBits |= index;
+            allBits &= index;
         }
     }
-    sum.count = static_cast<std::int64_t>(right - left) * (bottom - top) - sum.keys;
-    sum.uniformIndex = uniform ? first : -1;
+    BoxSum sum;
+    sum.red = red;
+    sum.green = green;
+    sum.blue = blue;
+    sum.count = box.Area() - keys;
+    sum.keys = keys;
+    sum.anyBits = static_cast<std::uint8_t>(anyBits);
+    sum.allBits = static_cast<std::uint8_t>(allBits);
     return sum;
 }
 
-std::uint8_t BoxFilter::ColourOf(const BoxSum& sum) const {
-    // The key wins a tie: a box half see-through stays see-through.
-    if (m_keyed && sum.keys >= sum.count) return keyIndex;
-    if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
-    const double count = static_cast<double>(sum.count);
-    return MatchedMean({Unscaled(sum.red) / count, Unscaled(sum.green) / count, Unscaled(sum.blue) / count});
+template <bool keyed>
+BoxFilter::ExactBoxSum BoxFilter::ExactSumOf(const CImageCell& cell, const PixelBox& box) const {
+    const std::int64_t height = cell.m_nHeight;
+    const std::uint8_t* pixels = cell.m_pPixels.get();
+    ExactBoxSum exact;
+    LinearSum& sum = exact.light;
+    unsigned anyBits = 0, allBits = 0xFF;
+    for (std::int64_t column = box.left; column < box.right; ++column) {
+        const std::uint8_t* from = pixels + height * (column + 1) - box.bottom;
+        const std::uint8_t* to = pixels + height * (column + 1) - box.top;
+        for (const std::uint8_t* p = from; p < to; ++p) {
+            const unsigned index = *p;
+            if (keyed && index == keyIndex) continue;
+            const LinearColour& light = m_light[index];
+            sum.red += light.red;
+            sum.green += light.green;
+            sum.blue += light.blue;
+            ++sum.count;
+            anyBits |= index;
+            allBits &= index;
+        }
+    }
+    exact.keys = box.Area() - sum.count;
+    exact.anyBits = static_cast<std::uint8_t>(anyBits);
+    exact.allBits = static_cast<std::uint8_t>(allBits);
+    return exact;
 }
 
-std::uint8_t BoxFilter::MatchedMean(const LinearRgb& mean) const {
-    std::uint64_t red, green, blue;
-    std::memcpy(&red, &mean.red, sizeof red);
-    std::memcpy(&green, &mean.green, sizeof green);
-    std::memcpy(&blue, &mean.blue, sizeof blue);
-    const std::uint64_t mixed = (red * 0x9E3779B97F4A7C15u) ^ (green * 0xC2B2AE3D27D4EB4Fu) ^ (blue * 0x165667B19E3779F9u);
-    CachedMean& slot = m_cache[static_cast<std::size_t>(mixed >> (64 - cacheBits))];
-    if (!slot.used || slot.red != red || slot.green != green || slot.blue != blue)
-        slot = {red, green, blue, m_matcher.NearestToLinear(mean), true};
-    return slot.colour;
+void BoxFilter::SumPairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count) const {
+    // Box y holds rows 2y and 2y + 1 from the top of columns left and left +
+    // 1; each column's bytes run from the bottom row up.
+    const std::size_t height = static_cast<std::size_t>(cell.m_nHeight);
+    const std::uint8_t* one = cell.m_pPixels.get() + height * static_cast<std::size_t>(left);
+    const std::uint8_t* two = one + height;
+    for (std::size_t y = 0; y < count; ++y) {
+        const std::size_t lower = height - 2 * y - 2;
+        const unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
+        const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
+        BoxSum& sum = sums[y];
+        sum.red = (la.red + lb.red) + (lc.red + ld.red);
+        sum.green = (la.green + lb.green) + (lc.green + ld.green);
+        sum.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
+        sum.count = 4;
+        sum.keys = 0;
+        sum.anyBits = static_cast<std::uint8_t>(a | b | c | d);
+        sum.allBits = static_cast<std::uint8_t>(a & b & c & d);
+    }
+}
+
+std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const {
+    // The key wins a tie: a box half see-through stays see-through.
+    if (m_keyed && sum.keys >= sum.count) return keyIndex;
+    const int uniformIndex = sum.UniformIndex();
+    if (uniformIndex >= 0) return m_ownColour[uniformIndex];
+    return m_means.Nearest(NearMeanOf(sum), [&] {
+        return (m_keyed ? ExactSumOf<true>(cell, box) : ExactSumOf<false>(cell, box)).light.Mean();
+    });
 }
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                                   std::int32_t bottom) const {
-    return ColourOf(m_keyed ? SumOf<true>(cell, left, right, top, bottom) : SumOf<false>(cell, left, right, top, bottom));
+    const PixelBox box{left, right, top, bottom};
+    if (box.Area() <= nearSumLimit) return ColourOf(cell, box, m_keyed ? SumOf<true>(cell, box) : SumOf<false>(cell, box));
+    // Too many pixels for the near sums: summed exactly, once.
+    const ExactBoxSum exact = m_keyed ? ExactSumOf<true>(cell, box) : ExactSumOf<false>(cell, box);
+    if (m_keyed && exact.keys >= exact.light.count) return keyIndex;
+    const int uniformIndex = exact.UniformIndex();
+    if (uniformIndex >= 0) return m_ownColour[uniformIndex];
+    return m_means.Nearest(exact.light.NearMean(), [&] { return exact.light.Mean(); });
+}
+
+template <bool keyed>
+void BoxFilter::ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
+                                   std::vector<MatLevelSize>::const_iterator last,
+                                   std::vector<std::vector<std::uint8_t>>& levels) const {
+    // Each level's sides divide those of the level before, so that each of
+    // its boxes is a block of whole boxes of that level: the first level is
+    // summed from the picture a column of boxes at a time, and each column
+    // is added into the column of the next level that holds it, which is
+    // finished when its last part has come.
+    std::vector<LevelInProgress> inProgress;
+    for (auto size = first; size != last; ++size) {
+        LevelInProgress level;
+        level.size = *size;
+        level.bytes.resize(static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height));
+        level.columns = Edges(cell.m_nWidth, size->width);
+        level.rows = Edges(cell.m_nHeight, size->height);
+        level.column.resize(static_cast<std::size_t>(size->height));
+        inProgress.push_back(std::move(level));
+    }
+    // Halving even sides, every box of the first level is two pixels by two.
+    const bool pairs = cell.m_nWidth == 2 * first->width && cell.m_nHeight == 2 * first->height;
+    const std::vector<std::int32_t>& columns = inProgress.front().columns;
+    const std::vector<std::int32_t>& rows = inProgress.front().rows;
+    for (std::size_t x = 0; x + 1 < columns.size(); ++x) {
+        LevelInProgress& top = inProgress.front();
+        if (!keyed && pairs) {
+            SumPairsOfColumns(cell, columns[x], top.column.data(), top.column.size());
+        } else {
+            for (std::size_t y = 0; y + 1 < rows.size(); ++y)
+                top.column[y] = SumOf<keyed>(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]});
+        }
+        top.gathered = 1;
+        for (std::size_t i = 0; i < inProgress.size(); ++i) {
+            LevelInProgress& level = inProgress[i];
+            if (i > 0 && level.gathered < inProgress[i - 1].size.width / level.size.width) break;
+            const std::size_t width = static_cast<std::size_t>(level.size.width);
+            const std::size_t done = static_cast<std::size_t>(level.done);
+            for (std::size_t y = 0; y < level.column.size(); ++y) {
+                const PixelBox box{level.columns[done], level.columns[done + 1], level.rows[y], level.rows[y + 1]};
+                level.bytes[y * width + done] = ColourOf(cell, box, level.column[y]);
+            }
+            ++level.done;
+            level.gathered = 0;
+            if (i + 1 == inProgress.size()) break;
+            // The first part of a box's sum is copied, the others added.
+            LevelInProgress& next = inProgress[i + 1];
+            const std::size_t down = level.column.size() / next.column.size();
+            const BoxSum* part = level.column.data();
+            for (BoxSum& into : next.column) {
+                std::size_t k = 0;
+                if (next.gathered == 0) into = part[k++];
+                for (; k < down; ++k) AddBox(into, part[k]);
+                part += down;
+            }
+            ++next.gathered;
+        }
+    }
+    for (LevelInProgress& level : inProgress) levels.push_back(std::move(level.bytes));
 }
 
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,
                                                                 std::int32_t mipmapCount) const {
-    // Every box is summed from the picture itself: keeping the sums of a
-    // level to add up the next would take 64 bytes a pixel, sixteen times
-    // the picture, for a pass that costs little beside the matching.
-    std::vector<std::vector<std::uint8_t>> levels;
-    const std::int64_t width = cell.m_nWidth, height = cell.m_nHeight;
+    std::vector<MatLevelSize> sizes;
     for (std::int32_t level = 1; level < mipmapCount; ++level) {
         const MatLevelSize size = SizeOfMatLevel(cell.m_nWidth, cell.m_nHeight, level);
         if (size.Empty()) break;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+        sizes.push_back(size);
+    }
+    std::vector<std::vector<std::uint8_t>> levels;
+    if (sizes.empty()) return levels;
+    // Levels from the first on as long as each one's sides divide the sides
+    // of the one before (halving even sides) and its boxes are small enough
+    // for near sums (the first level's always are); the rest, summed from
+    // the picture box by box.
+    const std::int64_t width = cell.m_nWidth, height = cell.m_nHeight;
+    auto nestedEnd = sizes.begin() + 1;
+    while (nestedEnd != sizes.end() && (nestedEnd - 1)->width % nestedEnd->width == 0 &&
+           (nestedEnd - 1)->height % nestedEnd->height == 0 &&
+           (width / nestedEnd->width + 1) * (height / nestedEnd->height + 1) <= nearSumLimit)
+        ++nestedEnd;
+    if (m_keyed)
+        ReduceNestedLevels<true>(cell, sizes.begin(), nestedEnd, levels);
+    else
+        ReduceNestedLevels<false>(cell, sizes.begin(), nestedEnd, levels);
+    for (auto size = nestedEnd; size != sizes.end(); ++size) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height));
+        const std::vector<std::int32_t> columns = Edges(width, size->width), rows = Edges(height, size->height);
         std::size_t next = 0;
-        for (std::int64_t y = 0; y < size.height; ++y) {
-            const std::int32_t top = Edge(y, height, size.height), bottom = Edge(y + 1, height, size.height);
-            for (std::int64_t x = 0; x < size.width; ++x)
-                bytes[next++] = BoxColour(cell, Edge(x, width, size.width), Edge(x + 1, width, size.width), top, bottom);
-        }
+        for (std::size_t y = 0; y + 1 < rows.size(); ++y)
+            for (std::size_t x = 0; x + 1 < columns.size(); ++x)
+                bytes[next++] = BoxColour(cell, columns[x], columns[x + 1], rows[y], rows[y + 1]);
         levels.push_back(std::move(bytes));
     }
     return levels;

@@ -9,12 +9,9 @@
 // colours in linear light (an sRGB mean would darken every edge between light
 // and dark), matched to the nearest allowed colour of the same palette.
 //
-// The sums are exact: every linear value of an 8-bit component is a multiple
-// of 2^-64 (the smallest one above 0 is about 3e-4, whose last bit is worth
-// 2^-64), so they are added as 128-bit integers, in any order, and the mean
-// is the sum rounded once to a double and divided by the count: the same
-// whatever order the pixels come in. A box whose pixels all hold the same
-// index has that colour as its mean, exactly.
+// The sums are exact (core/linear_sum.h), so a mean does not depend on the
+// order the pixels come in, and a box whose pixels all hold the same index
+// has that colour as its mean, exactly.
 //
 // A keyed filter is for a see-through picture, whose index 0 is its colour
 // key: a level pixel is the key when at least half of the pixels it covers
@@ -24,7 +21,9 @@
 #pragma once
 
 #include "core/colour_matcher.h"
-#include "core/oklab.h"
+#include "core/linear_sum.h"
+#include "core/mean_matcher.h"
+#include "formats/mat_layout.h"
 #include "formats/rgb_palette.h"
 
 #include <cstdint>
@@ -54,39 +53,73 @@ public:
     // in rows from the top, each row left to right. Raises OutOfMemory.
     std::vector<std::vector<std::uint8_t>> ReducedLevels(const CImageCell& cell, std::int32_t mipmapCount) const;
 
-    __extension__ typedef unsigned __int128 Wide;
+    // Columns [left, right) and rows [top, bottom) of a picture, rows from
+    // the top.
+    struct PixelBox {
+        std::int32_t left, right, top, bottom;
+        std::int64_t Area() const { return std::int64_t{right - left} * (bottom - top); }
+    };
 
-    // The exact sum of a box's linear colours, how many pixels it holds, and
-    // the index they all hold (-1 when they differ); of a keyed filter's box,
-    // these are of its pixels other than the key, and keys counts the rest.
+    // What a box's pixels come to: the sum of their linear colours, to
+    // within 2^-44 a pixel (nearSumScale), how many there are, and the bits
+    // their indices share; of a keyed filter's box, these are of its pixels
+    // other than the key, and keys counts the rest. The near sums are plain
+    // 64-bit integers, cheap to add up level by level; where they cannot
+    // tell the colour, the box is summed again exactly (core/linear_sum.h).
     struct BoxSum {
-        Wide red = 0, green = 0, blue = 0;
+        std::uint64_t red = 0, green = 0, blue = 0;
         std::int64_t count = 0;
         std::int64_t keys = 0;
-        int uniformIndex = -1;
+        std::uint8_t anyBits = 0;     // set in some index
+        std::uint8_t allBits = 0xFF;  // set in every index
+        // The index all its pixels hold, or -1 when they differ or there are
+        // none.
+        int UniformIndex() const { return count > 0 && anyBits == allBits ? anyBits : -1; }
     };
+    static constexpr double nearSumScale = 0x1p44;
+
+    // The same of a box summed exactly.
+    struct ExactBoxSum {
+        LinearSum light;
+        std::int64_t keys = 0;
+        std::uint8_t anyBits = 0;
+        std::uint8_t allBits = 0xFF;
+        int UniformIndex() const { return light.count > 0 && anyBits == allBits ? anyBits : -1; }
+    };
+    // Boxes of more pixels than this could overflow the near sums, and are
+    // summed exactly from the start.
+    static constexpr std::int64_t nearSumLimit = std::int64_t{1} << 18;
 
 private:
     template <bool keyed>
-    BoxSum SumOf(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
-                 std::int32_t bottom) const;
-    std::uint8_t ColourOf(const BoxSum& sum) const;
-    // The matched colour of a mean, from the cache or the matcher.
-    std::uint8_t MatchedMean(const LinearRgb& mean) const;
-
-    // Recent means and their colours: boxes of the same few colours recur
-    // all over a texture and a run, and matching a mean costs far more than
-    // taking it. A new mean replaces whatever shared its slot.
-    struct CachedMean {
-        std::uint64_t red = 0, green = 0, blue = 0;  // the mean's bits
-        std::uint8_t colour = 0;
-        bool used = false;
-    };
-    static constexpr int cacheBits = 17;
+    BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
+    template <bool keyed>
+    ExactBoxSum ExactSumOf(const CImageCell& cell, const PixelBox& box) const;
+    // The sums of boxes 0 .. count - 1 of two pixels by two down columns
+    // left and left + 1, of a filter without a key.
+    void SumPairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count) const;
+    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const;
+    // The levels from first up to last, each of whose sides divide those of
+    // the level before, appended to levels.
+    template <bool keyed>
+    void ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
+                            std::vector<MatLevelSize>::const_iterator last,
+                            std::vector<std::vector<std::uint8_t>>& levels) const;
 
     const ColourMatcher& m_matcher;
     bool m_keyed = false;
-    Wide m_red[256], m_green[256], m_blue[256];  // linear light times 2^64
-    std::uint8_t m_ownColour[256];               // the nearest allowed colour to each colour itself
-    mutable std::vector<CachedMean> m_cache;
+    // Each colour's linear light, times 2^64 exactly and times 2^44 cut
+    // down to an integer.
+    struct LinearColour {
+        LinearSum::Wide red, green, blue;
+    };
+    struct NearColour {
+        std::uint64_t red, green, blue, unused;
+    };
+    LinearColour m_light[256];
+    NearColour m_nearLight[256];
+    std::uint8_t m_ownColour[256];  // the nearest allowed colour to each colour itself
+    // Learns the matcher's grid as means come; a filter is used by one
+    // thread at a time.
+    mutable MeanMatcher m_means;
 };

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/conversion_settings.h"
+#include "core/match_point.h"
 #include "core/oklab.h"
 #include "core/palette_types.h"
 #include "formats/rgb_palette.h"
@@ -34,15 +35,31 @@ public:
     // The nearest allowed colour to a colour in linear light (a mean of colours).
     std::uint8_t NearestToLinear(const LinearRgb& colour) const;
 
+    // The pieces of that search, for searches that narrow the candidates
+    // first (core/mean_matcher.h).
+    const MatchRule& Rule() const { return m_rule; }
+    // The allowed colours, in ascending index order, and their places.
+    int AllowedCount() const { return m_nCount; }
+    const MatchPoint* AllowedPoints() const { return m_points; }
+    std::uint8_t AllowedIndex(int position) const { return m_indices[position]; }
+    // False when a place is not a finite number (an extreme --weight), where
+    // distances cannot be bounded and only the plain scans answer.
+    bool PlacesAreFinite() const { return m_nSorted > 0; }
+    // Where a colour in linear light lies in the space of the match.
+    MatchPoint PlaceOfLinear(const LinearRgb& colour) const;
+    // The nearest to source of the allowed colours at the given positions
+    // (ascending), chosen as the full search would choose it.
+    std::uint8_t NearestAmong(const MatchPoint& source, const std::uint8_t* positions, int count) const;
+
 private:
-    struct Point {
-        double x, y, z;
-    };
+    using Point = MatchPoint;
 
     // The weighted match's coordinates (red x weight, green x (weight + 1) / 2, blue).
     Point Weighed(double red, double green, double blue) const;
-    std::uint8_t NearestWeighted(const Point& source) const;
-    std::uint8_t NearestOkLab(const OkLab& source) const;
+    // Scans in index order of the allowed colours at positions (all of them
+    // when positions is null).
+    std::uint8_t NearestWeighted(const Point& source, const std::uint8_t* positions, int count) const;
+    std::uint8_t NearestOkLab(const Point& source, const std::uint8_t* positions, int count) const;
     // The same answers, searching outwards from the source along the first
     // coordinate and stopping where that alone is farther than the best.
     std::uint8_t SearchWeighted(const Point& source) const;

@@ -1,0 +1,92 @@
+// For matching many colours against one palette: a grid over the space the
+// match compares colours in, each of whose cells keeps the few palette
+// colours that can be nearest to some point of the cell. Every other colour
+// is farther from the whole cell than one of these is from all of it, so a
+// search among a cell's candidates gives the same answer as a search among
+// all colours, ties included, and a cell with one candidate needs no search.
+//
+// The grid is a tree of three levels. A cell of the top level spans
+// blockSide^2 cells of the finest along each axis; one that has more than one
+// candidate is split into blockSide^3 cells, and those again, so that cells
+// are small only near the borders between colours. Cells are worked out when
+// first asked for, each among the candidates of the cell it was split from:
+// a run meets a small part of the grid.
+#pragma once
+
+#include "core/match_point.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CandidateGrid {
+public:
+    static constexpr int blockShift = 2;
+    static constexpr int blockSide = 1 << blockShift;
+    // How many of the finest cells a top cell spans along each axis.
+    static constexpr int topSpan = blockSide * blockSide;
+
+    // The finest cells along axis a lie between bounds[a][c] and
+    // bounds[a][c + 1] (in either order), widened on both sides by
+    // margins[a]; every axis has a positive multiple of topSpan of them.
+    // points must outlive the grid.
+    CandidateGrid(const MatchPoint* points, int count, const std::array<std::vector<double>, 3>& bounds,
+                  const std::array<double, 3>& margins);
+
+    // What is known of the points nearest to the finest cell (x, y, z): the
+    // candidates of a cell holding it, as positions in points in ascending
+    // order, or that every point is one (when the grid has run out of room).
+    struct Candidates {
+        const std::uint8_t* positions;
+        int count;  // 0: every point
+    };
+    Candidates CandidatesOf(int x, int y, int z);
+
+private:
+    struct Box {
+        double low[3];
+        double high[3];
+    };
+
+    // A cell's code: its count of candidates (up to 256) in the low bits,
+    // and where they start in m_positions above them; or, for a split cell, a
+    // count of `split` and its block's number plus one above. notFound before
+    // the cell is worked out; a count of everyPoint when it could not be kept.
+    static constexpr std::uint32_t notFound = 0;
+    static constexpr int countBits = 9;
+    static constexpr std::uint32_t countMask = (1u << countBits) - 1;
+    static constexpr std::uint32_t split = 0;
+    static constexpr std::uint32_t everyPoint = countMask;
+    static constexpr int cellsPerBlock = blockSide * blockSide * blockSide;
+    // Room for a whole run's cells on any palette seen; beyond it cells are
+    // no longer split, or answer with every point.
+    static constexpr std::size_t positionCapacity = std::size_t{1} << 21;
+    static constexpr std::size_t blockCapacity = std::size_t{1} << 14;
+
+    Candidates Decode(std::uint32_t code) const {
+        if ((code & countMask) == everyPoint) return {nullptr, 0};
+        return {m_positions.data() + (code >> countBits), static_cast<int>(code & countMask)};
+    }
+    // Works out the cell at level (0 top, 2 finest) whose first finest cell
+    // is first, among the candidates of the cell it lies in (its code
+    // `within`), and splits it if it needs it and there is room.
+    std::uint32_t FindCell(int level, const int first[3], std::uint32_t within);
+    // The candidates for box among the given positions, stored; a count of
+    // everyPoint when there is no room.
+    std::uint32_t Keep(const Box& box, const std::uint8_t* from, int count);
+    Box BoxOf(const int first[3], int span) const;
+
+    const MatchPoint* m_points;
+    int m_nCount;
+    std::array<std::vector<double>, 3> m_bounds;
+    std::array<double, 3> m_margins;
+    int m_topCells[3];
+    std::vector<std::uint32_t> m_topCodes;
+    // Split cells: block b's cells are codes [b * cellsPerBlock, (b + 1) *
+    // cellsPerBlock), and blockWithin[b] is the code the cell had before.
+    std::vector<std::uint32_t> m_blockCodes;
+    std::vector<std::uint32_t> m_blockWithin;
+    std::vector<std::uint8_t> m_positions;
+    std::uint32_t m_everyPointCode;  // all points, as a kept list
+};
