@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double Coordinate(const MatchPoint& point, int axis) { return axis == 0 ? point.x : axis == 1 ? point.y : point.z; }
-
-}  // namespace
-
 CandidateGrid::CandidateGrid(const MatchPoint* points, int count, const std::array<std::vector<double>, 3>& bounds,
                              const std::array<double, 3>& margins)
-    : m_points(points), m_nCount(count), m_bounds(bounds), m_margins(margins) {
+    : m_points(points), m_bounds(bounds), m_margins(margins) {
     std::size_t cells = 1;
     for (int a = 0; a < 3; ++a) {
         m_topCells[a] = (static_cast<int>(m_bounds[a].size()) - 1) / topSpan;
@@ -21,8 +15,18 @@ CandidateGrid::CandidateGrid(const MatchPoint* points, int count, const std::arr
     // Reserved whole, so that a cell's candidates can be read from it while
     // those of its parts are added; pages untouched take no memory.
     m_positions.reserve(positionCapacity);
-    for (int k = 0; k < count; ++k) m_positions.push_back(static_cast<std::uint8_t>(k));
-    m_everyPointCode = static_cast<std::uint32_t>(count);
+    // Of points in the same place only the first can be nearest (the lowest
+    // index wins a tie), so only it is a candidate anywhere.
+    for (int k = 0; k < count; ++k) {
+        bool seen = false;
+        for (const std::uint8_t earlier : m_positions) {
+            const MatchPoint& a = points[earlier];
+            const MatchPoint& b = points[k];
+            seen = seen || (a.x == b.x && a.y == b.y && a.z == b.z);
+        }
+        if (!seen) m_positions.push_back(static_cast<std::uint8_t>(k));
+    }
+    m_everyPointCode = static_cast<std::uint32_t>(m_positions.size());
 }
 
 CandidateGrid::Box CandidateGrid::BoxOf(const int first[3], int span) const {
@@ -47,16 +51,17 @@ std::uint32_t CandidateGrid::Keep(const Box& box, const std::uint8_t* from, int 
     double nearest = INFINITY;
     for (int k = 0; k < count; ++k) {
         const MatchPoint& point = m_points[from[k]];
+        const double c[3] = {point.x, point.y, point.z};
         double inside = 0, farthest = 0;
         for (int a = 0; a < 3; ++a) {
-            const double c = Coordinate(point, a);
-            const double gap = std::max({box.low[a] - c, c - box.high[a], 0.0});
-            const double reach = std::max(std::fabs(c - box.low[a]), std::fabs(c - box.high[a]));
+            const double below = box.low[a] - c[a], above = c[a] - box.high[a];
+            const double gap = below > 0 ? below : above > 0 ? above : 0;
+            const double reach = -below > -above ? -below : -above;  // to the farther side
             inside += gap * gap;
             farthest += reach * reach;
         }
         least[k] = inside;
-        nearest = std::min(nearest, farthest);
+        if (farthest < nearest) nearest = farthest;
     }
     const double limit = nearest * (1 + 1e-6);
     const std::size_t start = m_positions.size();
@@ -66,12 +71,13 @@ std::uint32_t CandidateGrid::Keep(const Box& box, const std::uint8_t* from, int 
     return static_cast<std::uint32_t>(start << countBits | (m_positions.size() - start));
 }
 
-std::uint32_t CandidateGrid::FindCell(int level, const int first[3], std::uint32_t within) {
+std::uint32_t CandidateGrid::FindCell(int level, int x, int y, int z, std::uint32_t within) {
     const Candidates candidates = Decode(within);
     if (candidates.count <= 1) return within;
-    static constexpr int spans[3] = {topSpan, blockSide, 1};
-    const std::uint32_t code = Keep(BoxOf(first, spans[level]), candidates.positions, candidates.count);
-    if (level == 2 || (code & countMask) <= 1 || (code & countMask) == everyPoint ||
+    const int shift = (splits - level) * blockShift;
+    const int first[3] = {x >> shift << shift, y >> shift << shift, z >> shift << shift};
+    const std::uint32_t code = Keep(BoxOf(first, 1 << shift), candidates.positions, candidates.count);
+    if (level == splits || (code & countMask) <= 1 || (code & countMask) == everyPoint ||
         m_blockWithin.size() == blockCapacity)
         return code;
     const std::uint32_t block = static_cast<std::uint32_t>(m_blockWithin.size());
@@ -81,28 +87,23 @@ std::uint32_t CandidateGrid::FindCell(int level, const int first[3], std::uint32
 }
 
 CandidateGrid::Candidates CandidateGrid::CandidatesOf(int x, int y, int z) {
-    const int at[3] = {x, y, z};
-    int first[3];
-    for (int a = 0; a < 3; ++a) first[a] = at[a] & ~(topSpan - 1);
-    const std::size_t top =
-        (static_cast<std::size_t>(at[2] >> (2 * blockShift)) * m_topCells[1] + (at[1] >> (2 * blockShift))) *
-            m_topCells[0] +
-        (at[0] >> (2 * blockShift));
+    // A finest cell's coordinates are, bit by bit from the top: its top
+    // cell's, then its part in each block on the way down.
+    const int topShift = splits * blockShift;
+    const std::size_t top = (static_cast<std::size_t>(z >> topShift) * m_topCells[1] +
+                             static_cast<std::size_t>(y >> topShift)) * m_topCells[0] +
+                            static_cast<std::size_t>(x >> topShift);
     std::uint32_t code = m_topCodes[top];
-    if (code == notFound) code = m_topCodes[top] = FindCell(0, first, m_everyPointCode);
+    if (code == notFound) code = m_topCodes[top] = FindCell(0, x, y, z, m_everyPointCode);
     for (int level = 1; (code & countMask) == split; ++level) {
         const std::size_t block = (code >> countBits) - 1;
-        const int shift = level == 1 ? blockShift : 0;  // the parts' span, as a power of two
-        int inBlock = 0;
-        for (int a = 2; a >= 0; --a) {
-            const int part = (at[a] - first[a]) >> shift;
-            first[a] += part << shift;
-            inBlock = inBlock * blockSide + part;
-        }
+        const int shift = (splits - level) * blockShift;
+        const int part = (((z >> shift) & (blockSide - 1)) * blockSide + ((y >> shift) & (blockSide - 1))) * blockSide +
+                         ((x >> shift) & (blockSide - 1));
         // By index, not by reference: finding the cell may add a block.
-        const std::size_t cell = block * cellsPerBlock + static_cast<std::size_t>(inBlock);
+        const std::size_t cell = block * cellsPerBlock + static_cast<std::size_t>(part);
         code = m_blockCodes[cell];
-        if (code == notFound) code = m_blockCodes[cell] = FindCell(level, first, m_blockWithin[block]);
+        if (code == notFound) code = m_blockCodes[cell] = FindCell(level, x, y, z, m_blockWithin[block]);
     }
     return Decode(code);
 }

@@ -5,10 +5,10 @@
 // search among a cell's candidates gives the same answer as a search among
 // all colours, ties included, and a cell with one candidate needs no search.
 //
-// The grid is a tree of three levels. A cell of the top level spans
-// blockSide^2 cells of the finest along each axis; one that has more than one
-// candidate is split into blockSide^3 cells, and those again, so that cells
-// are small only near the borders between colours. Cells are worked out when
+// The grid is a tree. A cell of the top level spans blockSide^splits cells
+// of the finest along each axis; one that has more than one candidate is
+// split into blockSide^3 cells, and those again, down to the finest, so that
+// cells are small only near the borders between colours. Cells are worked out when
 // first asked for, each among the candidates of the cell it was split from:
 // a run meets a small part of the grid.
 #pragma once
@@ -24,8 +24,9 @@ class CandidateGrid {
 public:
     static constexpr int blockShift = 2;
     static constexpr int blockSide = 1 << blockShift;
+    static constexpr int splits = 3;
     // How many of the finest cells a top cell spans along each axis.
-    static constexpr int topSpan = blockSide * blockSide;
+    static constexpr int topSpan = 1 << (splits * blockShift);
 
     // The finest cells along axis a lie between bounds[a][c] and
     // bounds[a][c + 1] (in either order), widened on both sides by
@@ -68,17 +69,16 @@ private:
         if ((code & countMask) == everyPoint) return {nullptr, 0};
         return {m_positions.data() + (code >> countBits), static_cast<int>(code & countMask)};
     }
-    // Works out the cell at level (0 top, 2 finest) whose first finest cell
-    // is first, among the candidates of the cell it lies in (its code
+    // Works out the cell at level (0 top, splits finest) that holds the finest
+    // cell (x, y, z), among the candidates of the cell it lies in (its code
     // `within`), and splits it if it needs it and there is room.
-    std::uint32_t FindCell(int level, const int first[3], std::uint32_t within);
+    std::uint32_t FindCell(int level, int x, int y, int z, std::uint32_t within);
     // The candidates for box among the given positions, stored; a count of
     // everyPoint when there is no room.
     std::uint32_t Keep(const Box& box, const std::uint8_t* from, int count);
     Box BoxOf(const int first[3], int span) const;
 
     const MatchPoint* m_points;
-    int m_nCount;
     std::array<std::vector<double>, 3> m_bounds;
     std::array<double, 3> m_margins;
     int m_topCells[3];

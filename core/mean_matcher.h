@@ -24,7 +24,7 @@ public:
     explicit MeanMatcher(const ColourMatcher& matcher);
 
     // How far a near mean may lie from the mean, in each component.
-    static constexpr double nearMeanError = 1e-9;
+    static constexpr double nearMeanError = 1e-13;
 
     // The nearest allowed colour to a mean, from a near mean (within
     // nearMeanError of it) where that is enough to tell, else from the mean

@@ -1,8 +1,10 @@
 // Box-filtered mipmap levels and the solid colour: boxes of odd sizes worked
 // out by hand, means taken in linear light, and flat boxes kept exact.
 #include "core/box_filter.h"
+#include "core/linear_sum.h"
 #include "core/solid_colour.h"
 #include "formats/bm_image.h"
+#include "formats/mat_layout.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,79 @@ TEST(BoxFilterTest, MeansChooseOnlyAllowedColours) {
     const ColourMatcher matcher(greys, allowed, {MatchMethod::weighted, 2.5});
     const BoxFilter filter(greys, matcher);
     EXPECT_EQ(filter.ReducedLevels(*picture, 3), (std::vector<Bytes>{{186}}));
+}
+
+// Level by level, box by box, from the rules alone: the key where at least
+// half the box is key (keyed filters), a box's own colour where all its other
+// pixels hold one index, else its exact mean in linear light matched.
+std::vector<Bytes> LevelsByTheRules(const CImageCell& cell, const RgbPalette& palette, const ColourMatcher& matcher,
+                                    bool keyed, int mipmapCount) {
+    std::vector<Bytes> levels;
+    for (int level = 1; level < mipmapCount; ++level) {
+        const MatLevelSize size = SizeOfMatLevel(cell.m_nWidth, cell.m_nHeight, level);
+        if (size.Empty()) break;
+        Bytes bytes;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                LinearSum sum;
+                int keys = 0, first = -1;
+                bool uniform = true;
+                for (int column = x * cell.m_nWidth / size.width; column < (x + 1) * cell.m_nWidth / size.width; ++column)
+                    for (int row = y * cell.m_nHeight / size.height; row < (y + 1) * cell.m_nHeight / size.height; ++row) {
+                        const int index = cell.m_pPixels[static_cast<std::size_t>(cell.m_nHeight * (column + 1) - 1 - row)];
+                        if (keyed && index == 0) {
+                            ++keys;
+                            continue;
+                        }
+                        const LinearRgb light = LinearOf(palette[index]);
+                        sum.red += LinearSum::Scaled(light.red);
+                        sum.green += LinearSum::Scaled(light.green);
+                        sum.blue += LinearSum::Scaled(light.blue);
+                        ++sum.count;
+                        if (first < 0) first = index;
+                        uniform = uniform && index == first;
+                    }
+                if (keyed && keys >= sum.count)
+                    bytes.push_back(0);
+                else if (uniform)
+                    bytes.push_back(matcher.Nearest(palette[first]));
+                else
+                    bytes.push_back(matcher.NearestToLinear(sum.Mean()));
+            }
+        levels.push_back(bytes);
+    }
+    return levels;
+}
+
+TEST(BoxFilterTest, EveryLevelIsTheMatchedMeanOfItsBoxes) {
+    // Pictures of even and uneven sides, so that levels are made both from the
+    // level before and from the picture; their pixels bands of one index with
+    // noise over them, and index 0 (the key of a keyed filter) in patches.
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{256, 256}, {100, 60}, {65, 33}, {130, 7}, {8, 8}, {1, 9}};
+    const RgbPalette palette = RandomPalette(61, 1);
+    std::uint32_t state = 5;
+    const auto below = [&state](std::uint32_t limit) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % limit);
+    };
+    for (const Size size : sizes) {
+        const auto picture = CellOf(size.width, size.height, [&](int x, int y) {
+            if ((x / 5 + y / 7) % 9 == 0) return 0;
+            const int band = ((x + 2 * y) / 11 * 37) % 256;
+            return below(3) == 0 ? (band + below(4)) % 256 : band;
+        });
+        for (const MatchMethod method : {MatchMethod::weighted, MatchMethod::oklab})
+            for (const bool keyed : {false, true}) {
+                SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                             (method == MatchMethod::oklab ? ", oklab" : ", weighted") + (keyed ? ", keyed" : ""));
+                const ColourMatcher matcher(palette, keyed ? ColourSet().set().reset(0) : all, {method, 2.5});
+                const BoxFilter filter = keyed ? BoxFilter(palette, matcher, BoxFilter::Keyed{}) : BoxFilter(palette, matcher);
+                EXPECT_EQ(filter.ReducedLevels(*picture, 8), LevelsByTheRules(*picture, palette, matcher, keyed, 8));
+            }
+    }
 }
 
 // --- Keyed levels: index 0 is the key of a see-through picture -------------------

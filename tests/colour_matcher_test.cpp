@@ -5,6 +5,7 @@
 #include "core/colour_matching.h"
 #include "core/fullbright.h"
 #include "formats/colormap.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,6 @@ namespace {
 
 RgbColour Rgb(int red, int green, int blue) {
     return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
-}
-
-// A fixed pseudo-random palette; with `step` above 1 its components lie on a
-// coarse grid, so that the same colour occurs at several indices.
-RgbPalette RandomPalette(std::uint32_t seed, int step) {
-    RgbPalette palette;
-    std::uint32_t state = seed;
-    const auto next = [&state, step] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(256 / step)) * step;
-    };
-    for (RgbColour& colour : palette) {
-        const int r = next(), g = next(), b = next();
-        colour = Rgb(r, g, b);
-    }
-    return palette;
 }
 
 ColourSet All() { return ColourSet().set(); }

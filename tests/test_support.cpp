@@ -302,3 +302,17 @@ Bytes DarkForcesGob(const std::vector<GobFixtureEntry>& entries) {
     }
     return gob.Build();
 }
+
+RgbPalette RandomPalette(std::uint32_t seed, int step) {
+    RgbPalette palette;
+    std::uint32_t state = seed;
+    const auto next = [&state, step] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>((state >> 8) % static_cast<std::uint32_t>(256 / step) * static_cast<std::uint32_t>(step));
+    };
+    for (RgbColour& colour : palette) {
+        const std::uint8_t r = next(), g = next(), b = next();
+        colour = {r, g, b};
+    }
+    return palette;
+}

@@ -4,6 +4,7 @@
 
 #include "core/run_observer.h"
 #include "formats/bm_image.h"
+#include "formats/rgb_palette.h"
 #include "io/file_error.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ FileError FileErrorOf(const std::function<void()>& action);
 // Expects action to end with the reader's end-of-file error: kind endOfFile,
 // osError -1 and no file name.
 void ExpectEndOfFile(const std::function<void()>& action);
+
+// A fixed pseudo-random palette; with `step` above 1 its components lie on a
+// coarse grid, so that the same colour occurs at several indices.
+RgbPalette RandomPalette(std::uint32_t seed, int step);
 
 // A cell of the given size holding exactly `pixels`, in storage order.
 std::unique_ptr<CImageCell> MakeCell(std::int16_t width, std::int16_t height, const Bytes& pixels);
