@@ -50,7 +50,7 @@ struct LevelInProgress {
 }  // namespace
 
 BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
-    : m_matcher(matcher), m_means(matcher) {
+    : m_knownFours(std::size_t{1} << knownFoursBits), m_means(matcher) {
     for (int p = 0; p < 256; ++p) {
         const LinearRgb linear = LinearOf(palette[p]);
         m_light[p] = {LinearSum::Scaled(linear.red), LinearSum::Scaled(linear.green), LinearSum::Scaled(linear.blue)};
@@ -130,7 +130,8 @@ BoxFilter::ExactBoxSum BoxFilter::ExactSumOf(const CImageCell& cell, const Pixel
     return exact;
 }
 
-void BoxFilter::SumPairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count) const {
+void BoxFilter::ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count,
+                                     std::uint8_t* colours, std::size_t stride) const {
     // Box y holds rows 2y and 2y + 1 from the top of columns left and left +
     // 1; each column's bytes run from the bottom row up.
     const std::size_t height = static_cast<std::size_t>(cell.m_nHeight);
@@ -138,7 +139,7 @@ void BoxFilter::SumPairsOfColumns(const CImageCell& cell, std::int32_t left, Box
     const std::uint8_t* two = one + height;
     for (std::size_t y = 0; y < count; ++y) {
         const std::size_t lower = height - 2 * y - 2;
-        const unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
+        unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
         const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
         BoxSum& sum = sums[y];
         sum.red = (la.red + lb.red) + (lc.red + ld.red);
@@ -148,6 +149,32 @@ void BoxFilter::SumPairsOfColumns(const CImageCell& cell, std::int32_t left, Box
         sum.keys = 0;
         sum.anyBits = static_cast<std::uint8_t>(a | b | c | d);
         sum.allBits = static_cast<std::uint8_t>(a & b & c & d);
+        std::uint8_t& colour = colours[y * stride];
+        if (sum.anyBits == sum.allBits) {
+            colour = m_ownColour[a];
+            continue;
+        }
+        // The colour of four pixels depends only on which indices they hold:
+        // the same four, sorted, are looked up among those met before.
+        const auto order = [](unsigned& p, unsigned& q) {
+            const unsigned low = p < q ? p : q;
+            q = p < q ? q : p;
+            p = low;
+        };
+        order(a, b);
+        order(c, d);
+        order(a, c);
+        order(b, d);
+        order(b, c);
+        const std::uint32_t indices = a | b << 8 | c << 16 | d << 24;
+        std::uint64_t& known = m_knownFours[static_cast<std::uint32_t>(indices * 0x9E3779B1u) >> (32 - knownFoursBits)];
+        if ((known & knownFourFlag) != 0 && static_cast<std::uint32_t>(known) == indices) {
+            colour = static_cast<std::uint8_t>(known >> 32);
+            continue;
+        }
+        const std::int32_t top = static_cast<std::int32_t>(2 * y);
+        colour = ColourOf(cell, {left, left + 2, top, top + 2}, sum);
+        known = knownFourFlag | std::uint64_t{colour} << 32 | indices;
     }
 }
 
@@ -198,8 +225,11 @@ void BoxFilter::ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelS
     const std::vector<std::int32_t>& rows = inProgress.front().rows;
     for (std::size_t x = 0; x + 1 < columns.size(); ++x) {
         LevelInProgress& top = inProgress.front();
-        if (!keyed && pairs) {
-            SumPairsOfColumns(cell, columns[x], top.column.data(), top.column.size());
+        // Boxes of two pixels by two are coloured as they are summed.
+        const bool coloured = !keyed && pairs;
+        if (coloured) {
+            ReducePairsOfColumns(cell, columns[x], top.column.data(), top.column.size(), top.bytes.data() + x,
+                                 static_cast<std::size_t>(top.size.width));
         } else {
             for (std::size_t y = 0; y + 1 < rows.size(); ++y)
                 top.column[y] = SumOf<keyed>(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]});
@@ -210,7 +240,7 @@ void BoxFilter::ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelS
             if (i > 0 && level.gathered < inProgress[i - 1].size.width / level.size.width) break;
             const std::size_t width = static_cast<std::size_t>(level.size.width);
             const std::size_t done = static_cast<std::size_t>(level.done);
-            for (std::size_t y = 0; y < level.column.size(); ++y) {
+            for (std::size_t y = 0; y < level.column.size() && !(i == 0 && coloured); ++y) {
                 const PixelBox box{level.columns[done], level.columns[done + 1], level.rows[y], level.rows[y + 1]};
                 level.bytes[y * width + done] = ColourOf(cell, box, level.column[y]);
             }

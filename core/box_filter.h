@@ -96,8 +96,10 @@ private:
     template <bool keyed>
     ExactBoxSum ExactSumOf(const CImageCell& cell, const PixelBox& box) const;
     // The sums of boxes 0 .. count - 1 of two pixels by two down columns
-    // left and left + 1, of a filter without a key.
-    void SumPairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count) const;
+    // left and left + 1, of a filter without a key, and their colours, box y's
+    // at colours[y * stride].
+    void ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count,
+                              std::uint8_t* colours, std::size_t stride) const;
     std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const;
     // The levels from first up to last, each of whose sides divide those of
     // the level before, appended to levels.
@@ -106,7 +108,6 @@ private:
                             std::vector<MatLevelSize>::const_iterator last,
                             std::vector<std::vector<std::uint8_t>>& levels) const;
 
-    const ColourMatcher& m_matcher;
     bool m_keyed = false;
     // Each colour's linear light, times 2^64 exactly and times 2^44 cut
     // down to an integer.
@@ -119,6 +120,13 @@ private:
     LinearColour m_light[256];
     NearColour m_nearLight[256];
     std::uint8_t m_ownColour[256];  // the nearest allowed colour to each colour itself
+    // The colours of boxes of four pixels met before: the four indices in
+    // ascending order in the low 32 bits, the colour above them, and a flag.
+    // Noise over a few colours makes the same fours again and again; a four
+    // replaces whatever shared its place.
+    static constexpr int knownFoursBits = 15;
+    static constexpr std::uint64_t knownFourFlag = std::uint64_t{1} << 40;
+    mutable std::vector<std::uint64_t> m_knownFours;
     // Learns the matcher's grid as means come; a filter is used by one
     // thread at a time.
     mutable MeanMatcher m_means;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double nearMeanError = MeanMatcher::nearMeanError;
 // The steepest slope of the sRGB curve on the 0..255 scale, per unit of
 // linear light: that of its straight part near black (the curved part starts
 // below it, at about 3240, and flattens).
