@@ -25,17 +25,6 @@ LinearRgb NearMeanOf(const BoxSum& sum) {
             static_cast<double>(sum.blue) * scale};
 }
 
-// Adds the sum of a box to that of a larger box holding it.
-void AddBox(BoxSum& into, const BoxSum& part) {
-    into.red += part.red;
-    into.green += part.green;
-    into.blue += part.blue;
-    into.count += part.count;
-    into.keys += part.keys;
-    into.anyBits |= part.anyBits;
-    into.allBits &= part.allBits;
-}
-
 // A level being made a column at a time: its bytes, its boxes' edges, the
 // sums of the column being gathered, and how far it has come.
 struct LevelInProgress {
@@ -63,6 +52,36 @@ BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher)
 
 BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Keyed) : BoxFilter(palette, matcher) {
     m_keyed = true;
+}
+
+void BoxFilter::AddBox(BoxSum& into, const BoxSum& part) const {
+    // Sums of boxes of one index are left out until a box of another joins
+    // them (see BoxSum).
+    const std::uint8_t anyBits = into.anyBits | part.anyBits, allBits = into.allBits & part.allBits;
+    if (anyBits != allBits) {
+        if (into.UniformIndex() >= 0) {
+            const NearColour& light = m_nearLight[into.anyBits];
+            const std::uint64_t count = static_cast<std::uint64_t>(into.count);
+            into.red = light.red * count;
+            into.green = light.green * count;
+            into.blue = light.blue * count;
+        }
+        if (part.UniformIndex() >= 0) {
+            const NearColour& light = m_nearLight[part.anyBits];
+            const std::uint64_t count = static_cast<std::uint64_t>(part.count);
+            into.red += light.red * count;
+            into.green += light.green * count;
+            into.blue += light.blue * count;
+        } else {
+            into.red += part.red;
+            into.green += part.green;
+            into.blue += part.blue;
+        }
+    }
+    into.count += part.count;
+    into.keys += part.keys;
+    into.anyBits = anyBits;
+    into.allBits = allBits;
 }
 
 template <bool keyed>
@@ -140,11 +159,7 @@ void BoxFilter::ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, 
     for (std::size_t y = 0; y < count; ++y) {
         const std::size_t lower = height - 2 * y - 2;
         unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
-        const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
         BoxSum& sum = sums[y];
-        sum.red = (la.red + lb.red) + (lc.red + ld.red);
-        sum.green = (la.green + lb.green) + (lc.green + ld.green);
-        sum.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
         sum.count = 4;
         sum.keys = 0;
         sum.anyBits = static_cast<std::uint8_t>(a | b | c | d);
@@ -154,6 +169,10 @@ void BoxFilter::ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, 
             colour = m_ownColour[a];
             continue;
         }
+        const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
+        sum.red = (la.red + lb.red) + (lc.red + ld.red);
+        sum.green = (la.green + lb.green) + (lc.green + ld.green);
+        sum.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
         // The colour of four pixels depends only on which indices they hold:
         // the same four, sorted, are looked up among those met before.
         const auto order = [](unsigned& p, unsigned& q) {

@@ -66,6 +66,8 @@ public:
     // other than the key, and keys counts the rest. The near sums are plain
     // 64-bit integers, cheap to add up level by level; where they cannot
     // tell the colour, the box is summed again exactly (core/linear_sum.h).
+    // The sums of a box whose pixels all hold one index may be left out (its
+    // colour is that index's own); they are then that index's times count.
     struct BoxSum {
         std::uint64_t red = 0, green = 0, blue = 0;
         std::int64_t count = 0;
@@ -101,6 +103,8 @@ private:
     void ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count,
                               std::uint8_t* colours, std::size_t stride) const;
     std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const;
+    // Adds the sum of a box to that of a larger box holding it.
+    void AddBox(BoxSum& into, const BoxSum& part) const;
     // The levels from first up to last, each of whose sides divide those of
     // the level before, appended to levels.
     template <bool keyed>

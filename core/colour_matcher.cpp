@@ -99,7 +99,8 @@ std::uint8_t ColourMatcher::Nearest(RgbColour colour) const {
         const Point source{lab.L, lab.a, lab.b};
         return m_nSorted > 0 ? SearchOkLab(source) : NearestOkLab(source, nullptr, m_nCount);
     }
-    return NearestWeighted(Weighed(colour.red, colour.green, colour.blue), nullptr, m_nCount);
+    const Point source = Weighed(colour.red, colour.green, colour.blue);
+    return m_nSorted > 0 ? SearchWeighted(source) : NearestWeighted(source, nullptr, m_nCount);
 }
 
 std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const {
