@@ -75,7 +75,8 @@ int EvenCellOf(double value, const double range[2], int cells) {
 
 }  // namespace
 
-MeanMatcher::MeanMatcher(const ColourMatcher& matcher) : m_matcher(matcher) {
+MeanMatcher::MeanMatcher(const ColourMatcher& matcher)
+    : m_matcher(matcher), m_knownMeans(std::size_t{1} << knownMeanBits) {
     if (!matcher.PlacesAreFinite() || matcher.AllowedCount() == 0) return;
     std::array<std::vector<double>, 3> bounds;
     std::array<double, 3> margins{};

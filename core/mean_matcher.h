@@ -15,6 +15,7 @@
 #include "core/oklab.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,39 @@ public:
     // itself, which exactMean() gives (as a LinearRgb).
     template <class ExactMean>
     std::uint8_t Nearest(const LinearRgb& nearMean, const ExactMean& exactMean) {
+        KnownMean& known = KnownMeanSlot(nearMean);
+        if (known.used && known.red == Bits(nearMean.red) && known.green == Bits(nearMean.green) &&
+            known.blue == Bits(nearMean.blue))
+            return known.colour;
         Pending pending;
         const int answer = NearestToNearMean(nearMean, pending);
-        return answer >= 0 ? static_cast<std::uint8_t>(answer) : NearestToMean(exactMean(), pending);
+        if (answer < 0) return NearestToMean(exactMean(), pending);
+        known = {Bits(nearMean.red), Bits(nearMean.green), Bits(nearMean.blue), static_cast<std::uint8_t>(answer), true};
+        return static_cast<std::uint8_t>(answer);
     }
 
 private:
+    // Near means met before whose colour they told by themselves (and so
+    // will again): boxes of the same few colours recur all over a picture. A
+    // mean replaces whatever shared its slot.
+    struct KnownMean {
+        std::uint64_t red = 0, green = 0, blue = 0;  // the near mean's bits
+        std::uint8_t colour = 0;
+        bool used = false;
+    };
+    static constexpr int knownMeanBits = 12;
+    static std::uint64_t Bits(double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    KnownMean& KnownMeanSlot(const LinearRgb& nearMean) {
+        const std::uint64_t mixed = (Bits(nearMean.red) * 0x9E3779B97F4A7C15u) ^
+                                    (Bits(nearMean.green) * 0xC2B2AE3D27D4EB4Fu) ^
+                                    (Bits(nearMean.blue) * 0x165667B19E3779F9u);
+        return m_knownMeans[static_cast<std::size_t>(mixed >> (64 - knownMeanBits))];
+    }
+
     // What the near mean has left to decide: the candidates of its cell, or
     // that it lay outside the grid.
     struct Pending {
@@ -66,4 +94,5 @@ private:
     // The weighted grid: the cell of a linear value, by the value's exponent
     // and first mantissa bits (see WeightedCellOf).
     std::vector<std::uint8_t> m_cellOfKey;
+    std::vector<KnownMean> m_knownMeans;
 };
