@@ -3,6 +3,8 @@
 #include "formats/bm_image.h"
 #include "formats/mat_layout.h"
 
+#include <cstring>
+
 namespace {
 
 using BoxSum = BoxFilter::BoxSum;
@@ -149,52 +151,153 @@ BoxFilter::ExactBoxSum BoxFilter::ExactSumOf(const CImageCell& cell, const Pixel
     return exact;
 }
 
-void BoxFilter::ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count,
-                                     std::uint8_t* colours, std::size_t stride) const {
-    // Box y holds rows 2y and 2y + 1 from the top of columns left and left +
-    // 1; each column's bytes run from the bottom row up.
-    const std::size_t height = static_cast<std::size_t>(cell.m_nHeight);
-    const std::uint8_t* one = cell.m_pPixels.get() + height * static_cast<std::size_t>(left);
-    const std::uint8_t* two = one + height;
-    for (std::size_t y = 0; y < count; ++y) {
-        const std::size_t lower = height - 2 * y - 2;
-        unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
-        BoxSum& sum = sums[y];
-        sum.count = 4;
-        sum.keys = 0;
-        sum.anyBits = static_cast<std::uint8_t>(a | b | c | d);
-        sum.allBits = static_cast<std::uint8_t>(a & b & c & d);
-        std::uint8_t& colour = colours[y * stride];
-        if (sum.anyBits == sum.allBits) {
-            colour = m_ownColour[a];
-            continue;
-        }
-        const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
-        sum.red = (la.red + lb.red) + (lc.red + ld.red);
-        sum.green = (la.green + lb.green) + (lc.green + ld.green);
-        sum.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
-        // The colour of four pixels depends only on which indices they hold:
-        // the same four, sorted, are looked up among those met before.
-        const auto order = [](unsigned& p, unsigned& q) {
-            const unsigned low = p < q ? p : q;
-            q = p < q ? q : p;
-            p = low;
-        };
-        order(a, b);
-        order(c, d);
-        order(a, c);
-        order(b, d);
-        order(b, c);
-        const std::uint32_t indices = a | b << 8 | c << 16 | d << 24;
-        std::uint64_t& known = m_knownFours[static_cast<std::uint32_t>(indices * 0x9E3779B1u) >> (32 - knownFoursBits)];
-        if ((known & knownFourFlag) != 0 && static_cast<std::uint32_t>(known) == indices) {
-            colour = static_cast<std::uint8_t>(known >> 32);
-            continue;
-        }
-        const std::int32_t top = static_cast<std::int32_t>(2 * y);
-        colour = ColourOf(cell, {left, left + 2, top, top + 2}, sum);
-        known = knownFourFlag | std::uint64_t{colour} << 32 | indices;
+std::uint8_t BoxFilter::MixedFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a,
+                                        unsigned b, unsigned c, unsigned d, HalvedBox& box) const {
+    const NearColour &la = m_nearLight[a], &lb = m_nearLight[b], &lc = m_nearLight[c], &ld = m_nearLight[d];
+    box.index = HalvedBox::mixed;
+    box.red = (la.red + lb.red) + (lc.red + ld.red);
+    box.green = (la.green + lb.green) + (lc.green + ld.green);
+    box.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
+    // The colour of four pixels depends only on which indices they hold:
+    // the same four, sorted, are looked up among those met before.
+    const auto order = [](unsigned& p, unsigned& q) {
+        const unsigned low = p < q ? p : q;
+        q = p < q ? q : p;
+        p = low;
+    };
+    order(a, b);
+    order(c, d);
+    order(a, c);
+    order(b, d);
+    order(b, c);
+    const std::uint32_t indices = a | b << 8 | c << 16 | d << 24;
+    std::uint64_t& known = m_knownFours[static_cast<std::uint32_t>(indices * 0x9E3779B1u) >> (32 - knownFoursBits)];
+    if ((known & knownFourFlag) != 0 && static_cast<std::uint32_t>(known) == indices)
+        return static_cast<std::uint8_t>(known >> 32);
+    const std::uint8_t colour = MixedColour(cell, {left, left + 2, top, top + 2}, box, 4);
+    known = knownFourFlag | std::uint64_t{colour} << 32 | indices;
+    return colour;
+}
+
+std::uint8_t BoxFilter::MixedColour(const CImageCell& cell, const PixelBox& box, const HalvedBox& sums,
+                                    std::int64_t count) const {
+    const double scale = 1 / (nearSumScale * static_cast<double>(count));
+    const LinearRgb nearMean{static_cast<double>(sums.red) * scale, static_cast<double>(sums.green) * scale,
+                             static_cast<double>(sums.blue) * scale};
+    return m_means.Nearest(nearMean, [&] { return ExactSumOf<false>(cell, box).light.Mean(); });
+}
+
+void BoxFilter::ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
+                                    std::vector<MatLevelSize>::const_iterator last,
+                                    std::vector<std::vector<std::uint8_t>>& levels) const {
+    // Every box of the first level is two pixels by two and every box of the
+    // next level two boxes by two of the one before. The first level is made
+    // a column at a time from two columns of pixels, and every second column
+    // of a level, with the one before it, makes a column of the next.
+    struct HalvingLevel {
+        MatLevelSize size;
+        std::vector<std::uint8_t> bytes;
+        std::vector<HalvedBox> previous, current;  // the last two columns' boxes
+        std::int32_t done = 0;                     // columns finished
+        std::int32_t side = 2;                     // of a box, in pixels
+    };
+    std::vector<HalvingLevel> inProgress;
+    for (auto size = first; size != last; ++size) {
+        HalvingLevel level;
+        level.size = *size;
+        level.bytes.resize(static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height));
+        level.previous.resize(static_cast<std::size_t>(size->height));
+        level.current.resize(static_cast<std::size_t>(size->height));
+        level.side = inProgress.empty() ? 2 : 2 * inProgress.back().side;
+        inProgress.push_back(std::move(level));
     }
+    const std::size_t height = static_cast<std::size_t>(cell.m_nHeight);
+    for (std::int32_t x = 0; x < first->width; ++x) {
+        // Box y of the first level holds rows 2y and 2y + 1 from the top of
+        // pixel columns 2x and 2x + 1; each column's bytes run from the
+        // bottom row up.
+        HalvingLevel& firstLevel = inProgress.front();
+        const std::uint8_t* one = cell.m_pPixels.get() + height * static_cast<std::size_t>(2 * x);
+        const std::uint8_t* two = one + height;
+        const std::size_t width = static_cast<std::size_t>(firstLevel.size.width);
+        std::uint8_t* colours = firstLevel.bytes.data() + x;
+        HalvedBox* boxes = firstLevel.current.data();
+        const auto colourBox = [&](std::size_t y) {
+            const std::size_t lower = height - 2 * y - 2;
+            const unsigned a = one[lower], b = one[lower + 1], c = two[lower], d = two[lower + 1];
+            if (a == b && b == c && c == d) {
+                boxes[y].index = static_cast<std::uint16_t>(a);
+                colours[y * width] = m_ownColour[a];
+            } else {
+                colours[y * width] =
+                    MixedFourColour(cell, 2 * x, static_cast<std::int32_t>(2 * y), a, b, c, d, boxes[y]);
+            }
+        };
+        const std::size_t count = firstLevel.current.size();
+        std::size_t y = 0;
+        for (; y + 4 <= count; y += 4) {
+            // Four boxes at once where each is of one index (the common case
+            // of smooth pictures): their eight rows are the same in both
+            // columns, and so are the rows of each pair.
+            const std::size_t lowest = height - 2 * y - 8;
+            std::uint64_t left, right;
+            std::memcpy(&left, one + lowest, sizeof left);
+            std::memcpy(&right, two + lowest, sizeof right);
+            if (left == right && ((left ^ left >> 8) & 0x00FF00FF00FF00FFu) == 0) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const unsigned index = one[lowest + 6 - 2 * k];
+                    boxes[y + k].index = static_cast<std::uint16_t>(index);
+                    colours[(y + k) * width] = m_ownColour[index];
+                }
+            } else {
+                for (std::size_t k = 0; k < 4; ++k) colourBox(y + k);
+            }
+        }
+        for (; y < count; ++y) colourBox(y);
+        for (std::size_t i = 0;; ++i) {
+            HalvingLevel& level = inProgress[i];
+            const std::int32_t column = level.done++;
+            if (i + 1 == inProgress.size()) break;
+            if (column % 2 == 0) {
+                std::swap(level.previous, level.current);
+                break;
+            }
+            HalvingLevel& next = inProgress[i + 1];
+            const std::size_t nextWidth = static_cast<std::size_t>(next.size.width);
+            const std::int64_t partCount = std::int64_t{level.side} * level.side;
+            for (std::size_t row = 0; row < next.current.size(); ++row) {
+                const HalvedBox* parts[4] = {&level.previous[2 * row], &level.previous[2 * row + 1],
+                                             &level.current[2 * row], &level.current[2 * row + 1]};
+                HalvedBox& box = next.current[row];
+                const std::uint16_t index = parts[0]->index;
+                std::uint8_t colour;
+                if (index != HalvedBox::mixed && parts[1]->index == index && parts[2]->index == index &&
+                    parts[3]->index == index) {
+                    box.index = index;
+                    colour = m_ownColour[index];
+                } else {
+                    box = {HalvedBox::mixed, 0, 0, 0};
+                    for (const HalvedBox* part : parts) {
+                        if (part->index == HalvedBox::mixed) {
+                            box.red += part->red;
+                            box.green += part->green;
+                            box.blue += part->blue;
+                        } else {
+                            // A box of one index keeps no sums: its index's times its pixels.
+                            const NearColour& light = m_nearLight[part->index];
+                            box.red += light.red * static_cast<std::uint64_t>(partCount);
+                            box.green += light.green * static_cast<std::uint64_t>(partCount);
+                            box.blue += light.blue * static_cast<std::uint64_t>(partCount);
+                        }
+                    }
+                    const std::int32_t left = next.done * next.side, top = static_cast<std::int32_t>(row) * next.side;
+                    colour = MixedColour(cell, {left, left + next.side, top, top + next.side}, box, 4 * partCount);
+                }
+                next.bytes[row * nextWidth + static_cast<std::size_t>(next.done)] = colour;
+            }
+        }
+    }
+    for (HalvingLevel& level : inProgress) levels.push_back(std::move(level.bytes));
 }
 
 std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const {
@@ -238,28 +341,19 @@ void BoxFilter::ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelS
         level.column.resize(static_cast<std::size_t>(size->height));
         inProgress.push_back(std::move(level));
     }
-    // Halving even sides, every box of the first level is two pixels by two.
-    const bool pairs = cell.m_nWidth == 2 * first->width && cell.m_nHeight == 2 * first->height;
     const std::vector<std::int32_t>& columns = inProgress.front().columns;
     const std::vector<std::int32_t>& rows = inProgress.front().rows;
     for (std::size_t x = 0; x + 1 < columns.size(); ++x) {
         LevelInProgress& top = inProgress.front();
-        // Boxes of two pixels by two are coloured as they are summed.
-        const bool coloured = !keyed && pairs;
-        if (coloured) {
-            ReducePairsOfColumns(cell, columns[x], top.column.data(), top.column.size(), top.bytes.data() + x,
-                                 static_cast<std::size_t>(top.size.width));
-        } else {
-            for (std::size_t y = 0; y + 1 < rows.size(); ++y)
-                top.column[y] = SumOf<keyed>(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]});
-        }
+        for (std::size_t y = 0; y + 1 < rows.size(); ++y)
+            top.column[y] = SumOf<keyed>(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]});
         top.gathered = 1;
         for (std::size_t i = 0; i < inProgress.size(); ++i) {
             LevelInProgress& level = inProgress[i];
             if (i > 0 && level.gathered < inProgress[i - 1].size.width / level.size.width) break;
             const std::size_t width = static_cast<std::size_t>(level.size.width);
             const std::size_t done = static_cast<std::size_t>(level.done);
-            for (std::size_t y = 0; y < level.column.size() && !(i == 0 && coloured); ++y) {
+            for (std::size_t y = 0; y < level.column.size(); ++y) {
                 const PixelBox box{level.columns[done], level.columns[done + 1], level.rows[y], level.rows[y + 1]};
                 level.bytes[y * width + done] = ColourOf(cell, box, level.column[y]);
             }
@@ -302,7 +396,14 @@ std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell
            (nestedEnd - 1)->height % nestedEnd->height == 0 &&
            (width / nestedEnd->width + 1) * (height / nestedEnd->height + 1) <= nearSumLimit)
         ++nestedEnd;
-    if (m_keyed)
+    // Halving even sides all the way, of a picture without a key: the common
+    // case, with a way of its own.
+    bool halving = !m_keyed && width == 2 * sizes.front().width && height == 2 * sizes.front().height;
+    for (auto size = sizes.begin() + 1; size != nestedEnd; ++size)
+        halving = halving && (size - 1)->width == 2 * size->width && (size - 1)->height == 2 * size->height;
+    if (halving)
+        ReduceHalvingLevels(cell, sizes.begin(), nestedEnd, levels);
+    else if (m_keyed)
         ReduceNestedLevels<true>(cell, sizes.begin(), nestedEnd, levels);
     else
         ReduceNestedLevels<false>(cell, sizes.begin(), nestedEnd, levels);

@@ -97,11 +97,25 @@ private:
     BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
     template <bool keyed>
     ExactBoxSum ExactSumOf(const CImageCell& cell, const PixelBox& box) const;
-    // The sums of boxes 0 .. count - 1 of two pixels by two down columns
-    // left and left + 1, of a filter without a key, and their colours, box y's
-    // at colours[y * stride].
-    void ReducePairsOfColumns(const CImageCell& cell, std::int32_t left, BoxSum* sums, std::size_t count,
-                              std::uint8_t* colours, std::size_t stride) const;
+    // A box of a level that halves the one before: the index all its pixels
+    // hold, or `mixed` with the near sums of their light.
+    struct HalvedBox {
+        static constexpr std::uint16_t mixed = 256;
+        std::uint16_t index = mixed;
+        std::uint64_t red = 0, green = 0, blue = 0;
+    };
+    // The colour of the box of pixels a, b, c, d (not all the same) of
+    // columns left and left + 1 and rows top and top + 1, which it describes
+    // in box.
+    std::uint8_t MixedFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
+                                 unsigned c, unsigned d, HalvedBox& box) const;
+    // The colour of a box of count pixels whose near sums are those of sums.
+    std::uint8_t MixedColour(const CImageCell& cell, const PixelBox& box, const HalvedBox& sums, std::int64_t count) const;
+    // The levels from first up to last, the first half the picture's sides
+    // and each half the one before's, of a filter without a key.
+    void ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
+                             std::vector<MatLevelSize>::const_iterator last,
+                             std::vector<std::vector<std::uint8_t>>& levels) const;
     std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const;
     // Adds the sum of a box to that of a larger box holding it.
     void AddBox(BoxSum& into, const BoxSum& part) const;
