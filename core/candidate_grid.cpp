@@ -13,8 +13,11 @@ CandidateGrid::CandidateGrid(const MatchPoint* points, int count, const std::arr
     }
     m_topCodes.assign(cells, notFound);
     // Reserved whole, so that a cell's candidates can be read from it while
-    // those of its parts are added; pages untouched take no memory.
+    // those of its parts are added, and blocks are never moved; pages
+    // untouched take no memory.
     m_positions.reserve(positionCapacity);
+    m_blockCodes.reserve(blockCapacity * cellsPerBlock);
+    m_blockWithin.reserve(blockCapacity);
     // Of points in the same place only the first can be nearest (the lowest
     // index wins a tie), so only it is a candidate anywhere.
     for (int k = 0; k < count; ++k) {
