@@ -108,10 +108,17 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     startup.hStdOutput = output.Get();
     startup.hStdError = error.Get();
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                          workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
-                          &process))
-        throw std::runtime_error(LastErrorText("cannot start " + program));
+    // Wine, starting many processes at once, now and then fails a start
+    // with ERROR_INTERNAL_ERROR before the program runs at all; such a start
+    // is tried again, a few times, and any other failure is reported at once.
+    for (int attempt = 1;; ++attempt) {
+        if (::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                             workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
+            break;
+        if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3)
+            throw std::runtime_error(LastErrorText("cannot start " + program));
+        ::Sleep(200);
+    }
     const Handle processHandle(process.hProcess);
     const Handle threadHandle(process.hThread);
 
