@@ -158,6 +158,11 @@ std::uint8_t BoxFilter::MixedFourColour(const CImageCell& cell, std::int32_t lef
     box.red = (la.red + lb.red) + (lc.red + ld.red);
     box.green = (la.green + lb.green) + (lc.green + ld.green);
     box.blue = (la.blue + lb.blue) + (lc.blue + ld.blue);
+    return KnownFourColour(cell, left, top, a, b, c, d, box);
+}
+
+std::uint8_t BoxFilter::KnownFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a,
+                                        unsigned b, unsigned c, unsigned d, const HalvedBox& box) const {
     // The colour of four pixels depends only on which indices they hold:
     // the same four, sorted, are looked up among those met before.
     const auto order = [](unsigned& p, unsigned& q) {
@@ -355,7 +360,20 @@ void BoxFilter::ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelS
             const std::size_t done = static_cast<std::size_t>(level.done);
             for (std::size_t y = 0; y < level.column.size(); ++y) {
                 const PixelBox box{level.columns[done], level.columns[done + 1], level.rows[y], level.rows[y + 1]};
-                level.bytes[y * width + done] = ColourOf(cell, box, level.column[y]);
+                const BoxSum& sum = level.column[y];
+                std::uint8_t& colour = level.bytes[y * width + done];
+                // Most boxes of the first level of uneven sides are two
+                // pixels by two too, and their colours are remembered alike.
+                if (!keyed && i == 0 && box.right - box.left == 2 && box.bottom - box.top == 2 && sum.UniformIndex() < 0) {
+                    const std::size_t height = static_cast<std::size_t>(cell.m_nHeight);
+                    const std::uint8_t* one = cell.m_pPixels.get() + height * static_cast<std::size_t>(box.left) +
+                                              (height - static_cast<std::size_t>(box.top) - 2);
+                    const std::uint8_t* two = one + height;
+                    colour = KnownFourColour(cell, box.left, box.top, one[0], one[1], two[0], two[1],
+                                             {HalvedBox::mixed, sum.red, sum.green, sum.blue});
+                } else {
+                    colour = ColourOf(cell, box, sum);
+                }
             }
             ++level.done;
             level.gathered = 0;

@@ -109,6 +109,10 @@ private:
     // in box.
     std::uint8_t MixedFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
                                  unsigned c, unsigned d, HalvedBox& box) const;
+    // The same of a box whose sums are known, from the fours met before
+    // where it is one of them.
+    std::uint8_t KnownFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
+                                 unsigned c, unsigned d, const HalvedBox& box) const;
     // The colour of a box of count pixels whose near sums are those of sums.
     std::uint8_t MixedColour(const CImageCell& cell, const PixelBox& box, const HalvedBox& sums, std::int64_t count) const;
     // The levels from first up to last, the first half the picture's sides

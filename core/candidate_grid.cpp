@@ -89,38 +89,3 @@ std::uint32_t CandidateGrid::FindCell(int level, int x, int y, int z, std::uint3
     return (block + 1) << countBits | split;
 }
 
-namespace {
-
-// The bits of a finest coordinate below its top cell's, blockShift at a time,
-// spread 3 x blockShift apart, so that those of three coordinates side by
-// side give a cell's place in each block on the way down.
-constexpr unsigned Spread(unsigned coordinate) {
-    constexpr unsigned group = (1u << CandidateGrid::blockShift) - 1;
-    unsigned spread = 0;
-    for (int level = 0; level < CandidateGrid::splits; ++level)
-        spread |= (coordinate >> (level * CandidateGrid::blockShift) & group) << (3 * level * CandidateGrid::blockShift);
-    return spread;
-}
-
-}  // namespace
-
-CandidateGrid::Candidates CandidateGrid::CandidatesOf(int x, int y, int z) {
-    const int topShift = splits * blockShift;
-    const std::size_t top = (static_cast<std::size_t>(z >> topShift) * m_topCells[1] +
-                             static_cast<std::size_t>(y >> topShift)) * m_topCells[0] +
-                            static_cast<std::size_t>(x >> topShift);
-    std::uint32_t code = m_topCodes[top];
-    if (code == notFound) code = m_topCodes[top] = FindCell(0, x, y, z, m_everyPointCode);
-    if ((code & countMask) != split) return Decode(code);
-    const unsigned parts = Spread(static_cast<unsigned>(x)) | Spread(static_cast<unsigned>(y)) << blockShift |
-                           Spread(static_cast<unsigned>(z)) << (2 * blockShift);
-    for (int level = 1; (code & countMask) == split; ++level) {
-        const std::size_t block = (code >> countBits) - 1;
-        const unsigned part = parts >> (3 * (splits - level) * blockShift) & (cellsPerBlock - 1);
-        // By index, not by reference: finding the cell may add a block.
-        const std::size_t cell = block * cellsPerBlock + part;
-        code = m_blockCodes[cell];
-        if (code == notFound) code = m_blockCodes[cell] = FindCell(level, x, y, z, m_blockWithin[block]);
-    }
-    return Decode(code);
-}

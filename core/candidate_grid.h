@@ -42,7 +42,26 @@ public:
         const std::uint8_t* positions;
         int count;  // 0: every point
     };
-    Candidates CandidatesOf(int x, int y, int z);
+    Candidates CandidatesOf(int x, int y, int z) {
+        const int topShift = splits * blockShift;
+        const std::size_t top = (static_cast<std::size_t>(z >> topShift) * m_topCells[1] +
+                                 static_cast<std::size_t>(y >> topShift)) * m_topCells[0] +
+                                static_cast<std::size_t>(x >> topShift);
+        std::uint32_t code = m_topCodes[top];
+        if (code == notFound) code = m_topCodes[top] = FindCell(0, x, y, z, m_everyPointCode);
+        if ((code & countMask) != split) return Decode(code);
+        const unsigned parts = Spread(static_cast<unsigned>(x)) | Spread(static_cast<unsigned>(y)) << blockShift |
+                               Spread(static_cast<unsigned>(z)) << (2 * blockShift);
+        for (int level = 1; (code & countMask) == split; ++level) {
+            const std::size_t block = (code >> countBits) - 1;
+            const unsigned part = parts >> (3 * (splits - level) * blockShift) & (cellsPerBlock - 1);
+            // By index, not by reference: finding the cell may add a block.
+            const std::size_t cell = block * cellsPerBlock + part;
+            code = m_blockCodes[cell];
+            if (code == notFound) code = m_blockCodes[cell] = FindCell(level, x, y, z, m_blockWithin[block]);
+        }
+        return Decode(code);
+    }
 
 private:
     struct Box {
@@ -72,7 +91,16 @@ private:
     // Works out the cell at level (0 top, splits finest) that holds the finest
     // cell (x, y, z), among the candidates of the cell it lies in (its code
     // `within`), and splits it if it needs it and there is room.
-    std::uint32_t FindCell(int level, int x, int y, int z, std::uint32_t within);
+    [[gnu::noinline]] std::uint32_t FindCell(int level, int x, int y, int z, std::uint32_t within);
+    // The bits of a finest coordinate below its top cell's, blockShift at a
+    // time, spread 3 x blockShift apart, so that those of three coordinates
+    // side by side give a cell's place in each block on the way down.
+    static constexpr unsigned Spread(unsigned coordinate) {
+        unsigned spread = 0;
+        for (int level = 0; level < splits; ++level)
+            spread |= (coordinate >> (level * blockShift) & (blockSide - 1)) << (3 * level * blockShift);
+        return spread;
+    }
     // The candidates for box among the given positions, stored; a count of
     // everyPoint when there is no room.
     std::uint32_t Keep(const Box& box, const std::uint8_t* from, int count);
