@@ -19,14 +19,6 @@ std::vector<std::int32_t> Edges(std::int64_t side, std::int64_t levelSide) {
     return edges;
 }
 
-// The mean of near sums, within 2^-44 and a rounding or two of the exact
-// mean: well inside MeanMatcher::nearMeanError.
-LinearRgb NearMeanOf(const BoxSum& sum) {
-    const double scale = 1 / (BoxFilter::nearSumScale * static_cast<double>(sum.count));
-    return {static_cast<double>(sum.red) * scale, static_cast<double>(sum.green) * scale,
-            static_cast<double>(sum.blue) * scale};
-}
-
 // A level being made a column at a time: its bytes, its boxes' edges, the
 // sums of the column being gathered, and how far it has come.
 struct LevelInProgress {
@@ -179,17 +171,21 @@ std::uint8_t BoxFilter::KnownFourColour(const CImageCell& cell, std::int32_t lef
     std::uint64_t& known = m_knownFours[static_cast<std::uint32_t>(indices * 0x9E3779B1u) >> (32 - knownFoursBits)];
     if ((known & knownFourFlag) != 0 && static_cast<std::uint32_t>(known) == indices)
         return static_cast<std::uint8_t>(known >> 32);
-    const std::uint8_t colour = MixedColour(cell, {left, left + 2, top, top + 2}, box, 4);
+    const std::uint8_t colour = MixedColour(cell, {left, left + 2, top, top + 2}, box.red, box.green, box.blue, 4);
     known = knownFourFlag | std::uint64_t{colour} << 32 | indices;
     return colour;
 }
 
-std::uint8_t BoxFilter::MixedColour(const CImageCell& cell, const PixelBox& box, const HalvedBox& sums,
-                                    std::int64_t count) const {
+std::uint8_t BoxFilter::MixedColour(const CImageCell& cell, const PixelBox& box, std::uint64_t red, std::uint64_t green,
+                                    std::uint64_t blue, std::int64_t count) const {
+    // The mean of near sums is within 2^-44 and a rounding or two of the
+    // exact mean: well inside MeanMatcher::nearMeanError.
     const double scale = 1 / (nearSumScale * static_cast<double>(count));
-    const LinearRgb nearMean{static_cast<double>(sums.red) * scale, static_cast<double>(sums.green) * scale,
-                             static_cast<double>(sums.blue) * scale};
-    return m_means.Nearest(nearMean, [&] { return ExactSumOf<false>(cell, box).light.Mean(); });
+    const LinearRgb nearMean{static_cast<double>(red) * scale, static_cast<double>(green) * scale,
+                             static_cast<double>(blue) * scale};
+    return m_means.Nearest(nearMean, [&] {
+        return (m_keyed ? ExactSumOf<true>(cell, box) : ExactSumOf<false>(cell, box)).light.Mean();
+    });
 }
 
 void BoxFilter::ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
@@ -296,7 +292,8 @@ void BoxFilter::ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevel
                         }
                     }
                     const std::int32_t left = next.done * next.side, top = static_cast<std::int32_t>(row) * next.side;
-                    colour = MixedColour(cell, {left, left + next.side, top, top + next.side}, box, 4 * partCount);
+                    colour = MixedColour(cell, {left, left + next.side, top, top + next.side}, box.red, box.green,
+                                         box.blue, 4 * partCount);
                 }
                 next.bytes[row * nextWidth + static_cast<std::size_t>(next.done)] = colour;
             }
@@ -310,9 +307,7 @@ std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, co
     if (m_keyed && sum.keys >= sum.count) return keyIndex;
     const int uniformIndex = sum.UniformIndex();
     if (uniformIndex >= 0) return m_ownColour[uniformIndex];
-    return m_means.Nearest(NearMeanOf(sum), [&] {
-        return (m_keyed ? ExactSumOf<true>(cell, box) : ExactSumOf<false>(cell, box)).light.Mean();
-    });
+    return MixedColour(cell, box, sum.red, sum.green, sum.blue, sum.count);
 }
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,

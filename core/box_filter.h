@@ -113,8 +113,10 @@ private:
     // where it is one of them.
     std::uint8_t KnownFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
                                  unsigned c, unsigned d, const HalvedBox& box) const;
-    // The colour of a box of count pixels whose near sums are those of sums.
-    std::uint8_t MixedColour(const CImageCell& cell, const PixelBox& box, const HalvedBox& sums, std::int64_t count) const;
+    // The colour of a box of count pixels of more than one index, whose near
+    // sums are red, green and blue.
+    std::uint8_t MixedColour(const CImageCell& cell, const PixelBox& box, std::uint64_t red, std::uint64_t green,
+                             std::uint64_t blue, std::int64_t count) const;
     // The levels from first up to last, the first half the picture's sides
     // and each half the one before's, of a filter without a key.
     void ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
