@@ -23,19 +23,13 @@ constexpr int keyShift = 42;
 constexpr double smallestKeyed = 0x1p-12;
 constexpr int keyedOctaves = 13;
 
-std::uint64_t BitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double ValueOf(std::uint64_t bits) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-const std::uint64_t firstKey = BitsOf(smallestKeyed) >> keyShift;
+const std::uint64_t firstKey = MeanMatcher::Bits(smallestKeyed) >> keyShift;
 
 // How far NearPlaceOf's places may lie from the exact places of the mean, on
 // the scale of either match (weighted: sRGB steps, before the weights). The
@@ -92,7 +86,7 @@ MeanMatcher::MeanMatcher(const ColourMatcher& matcher)
         std::vector<double> linearBounds(weightedCells + 1);
         for (int c = 1; c < weightedCells; ++c) {
             const double linear = LinearFromSrgb(255.0 * c / weightedCells);
-            linearBounds[static_cast<std::size_t>(c)] = ValueOf(BitsOf(linear) >> keyShift << keyShift);
+            linearBounds[static_cast<std::size_t>(c)] = ValueOf(MeanMatcher::Bits(linear) >> keyShift << keyShift);
         }
         linearBounds[weightedCells] = largestMean;
         m_cellOfKey.resize(static_cast<std::size_t>(keyedOctaves) << (52 - keyShift));
@@ -118,7 +112,7 @@ MeanMatcher::MeanMatcher(const ColourMatcher& matcher)
 
 int MeanMatcher::WeightedCellOf(double linear) const {
     if (linear < smallestKeyed) return 0;
-    const std::uint64_t key = (BitsOf(linear) >> keyShift) - firstKey;
+    const std::uint64_t key = (MeanMatcher::Bits(linear) >> keyShift) - firstKey;
     return key < m_cellOfKey.size() ? m_cellOfKey[key] : weightedCells - 1;
 }
 

@@ -24,6 +24,13 @@ public:
     // matcher must outlive this.
     explicit MeanMatcher(const ColourMatcher& matcher);
 
+    // A double's bits, as an integer.
+    static std::uint64_t Bits(double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
     // How far a near mean may lie from the mean, in each component.
     static constexpr double nearMeanError = 1e-13;
 
@@ -53,11 +60,7 @@ private:
         bool used = false;
     };
     static constexpr int knownMeanBits = 12;
-    static std::uint64_t Bits(double value) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return bits;
-    }
+
     KnownMean& KnownMeanSlot(const LinearRgb& nearMean) {
         const std::uint64_t mixed = (Bits(nearMean.red) * 0x9E3779B97F4A7C15u) ^
                                     (Bits(nearMean.green) * 0xC2B2AE3D27D4EB4Fu) ^
