@@ -113,6 +113,15 @@ std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const {
 // (distance, index) smallest: the same choice as the scans in index order.
 // A side ends where the first coordinate's difference alone makes every
 // later candidate farther: distances only grow as squares are added.
+template <class Visit, class Beyond>
+void ColourMatcher::WalkOutwards(double first, const Visit& visit, const Beyond& beyond) const {
+    const int start = static_cast<int>(
+        std::lower_bound(m_sortedPoints, m_sortedPoints + m_nSorted, first,
+                         [](const Point& p, double x) { return p.x < x; }) - m_sortedPoints);
+    for (int k = start; k < m_nSorted && !beyond(k); ++k) visit(k);
+    for (int k = start - 1; k >= 0 && !beyond(k); --k) visit(k);
+}
+
 std::uint8_t ColourMatcher::SearchWeighted(const Point& source) const {
     double best = std::numeric_limits<double>::infinity();
     // Squares above this have roots above best; at or below it, two squares
@@ -138,11 +147,7 @@ std::uint8_t ColourMatcher::SearchWeighted(const Point& source) const {
         const double square = dR * dR;
         return square > tieLimit && std::sqrt(square) > best;
     };
-    const int start = static_cast<int>(
-        std::lower_bound(m_sortedPoints, m_sortedPoints + m_nSorted, source.x,
-                         [](const Point& p, double x) { return p.x < x; }) - m_sortedPoints);
-    for (int k = start; k < m_nSorted && !beyond(k); ++k) visit(k);
-    for (int k = start - 1; k >= 0 && !beyond(k); --k) visit(k);
+    WalkOutwards(source.x, visit, beyond);
     return static_cast<std::uint8_t>(result);
 }
 
@@ -162,11 +167,7 @@ std::uint8_t ColourMatcher::SearchOkLab(const Point& source) const {
         const double dL = m_sortedPoints[k].x - source.x;
         return dL * dL > best;
     };
-    const int start = static_cast<int>(
-        std::lower_bound(m_sortedPoints, m_sortedPoints + m_nSorted, source.x,
-                         [](const Point& p, double x) { return p.x < x; }) - m_sortedPoints);
-    for (int k = start; k < m_nSorted && !beyond(k); ++k) visit(k);
-    for (int k = start - 1; k >= 0 && !beyond(k); --k) visit(k);
+    WalkOutwards(source.x, visit, beyond);
     return static_cast<std::uint8_t>(result);
 }
 

@@ -63,6 +63,10 @@ private:
     // The same answers, searching outwards from the source along the first
     // coordinate and stopping where that alone is farther than the best.
     std::uint8_t SearchWeighted(const Point& source) const;
+    // Visits the sorted candidates from the first at or above `first`
+    // upwards, then downwards from the one below it, each way until beyond(k).
+    template <class Visit, class Beyond>
+    void WalkOutwards(double first, const Visit& visit, const Beyond& beyond) const;
     std::uint8_t SearchOkLab(const Point& source) const;
 
     MatchRule m_rule;
