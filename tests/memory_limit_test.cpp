@@ -3,6 +3,7 @@
 // with the end-of-file message before any buffer is taken, and a buffer that
 // truly cannot be had ends with "Out of memory.". Either way the program
 // exits 1 with its message, the MAT written before stays and nothing else is.
+#include "tests/address_sanitizer.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
 
@@ -10,15 +11,6 @@
 
 #include <string>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORLIX_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VORLIX_UNDER_ASAN 1
-#endif
 
 namespace {
 

@@ -2,6 +2,7 @@
 // claim far more than they hold: devices, pipes, FIFOs, endless streams and
 // a small address space. Each program runs under timeout(1), so a command
 // that would wait for ever fails the test instead of stopping the suite.
+#include "tests/address_sanitizer.h"
 #include "tests/cli_program.h"
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
@@ -13,15 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORLIX_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VORLIX_UNDER_ASAN 1
-#endif
 
 namespace {
 
