@@ -16,12 +16,6 @@ namespace {
 
 const std::string programName = "vorlix-cli";
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + newline;
-    return text;
-}
-
 Bytes SingleBm(std::int16_t width, std::int16_t height, const Bytes& pixels) {
     return ByteBuilder()
         .Text("BM ").U8(0x1E).I16(width).I16(height).I16(0).I16(0)

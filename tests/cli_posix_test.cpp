@@ -25,6 +25,15 @@ Bytes Palette() {
     return pal.Build();
 }
 
+// Writes the palette into a FIFO, once its reader has opened it.
+void WritePaletteInto(const std::string& pipe) {
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const Bytes bytes = Palette();
+    EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(writer);
+}
+
 // Jedi Knight colormap, flag 0: 64-byte header, 768 palette bytes, 64 light
 // tables of 256 bytes.
 Bytes Colormap() { return ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(52, 0).Repeat(768 + 64 * 256, 0).Build(); }
@@ -128,11 +137,7 @@ TEST_F(CliProcessTest, SignalDuringThePreparationStopsItAndASecondEndsAtOnce) {
         if (secondSignal) {
             child.Signal(SIGINT);
         } else {
-            const int writer = ::open(pipe.c_str(), O_WRONLY);
-            ASSERT_GE(writer, 0);
-            const Bytes bytes = Palette();
-            EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-            ::close(writer);
+            WritePaletteInto(pipe);
         }
         const ChildProcess::End end = child.Wait();
 
@@ -158,11 +163,7 @@ TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
     ASSERT_TRUE(child.WaitForOutput("Creating view palette...\n"));
     child.Signal(SIGTERM);
     ASSERT_TRUE(child.WaitUntilNotCaught(SIGTERM)) << "the signal was not taken";
-    const int writer = ::open(pipe.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    const Bytes bytes = Palette();
-    EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(writer);
+    WritePaletteInto(pipe);
     const ChildProcess::End end = child.Wait();
 
     ASSERT_TRUE(end.exited);

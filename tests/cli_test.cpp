@@ -25,12 +25,6 @@ namespace {
 
 const std::string programName = "vorlix-cli";
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + newline;
-    return text;
-}
-
 // The absolute form of an existing directory as a program started in it sees
 // it (links resolved on POSIX, as getcwd reports them).
 std::string AbsoluteDirectory(const std::string& path) {
