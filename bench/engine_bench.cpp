@@ -63,6 +63,13 @@ fs::path WriteSquareBm(int side) {
     return path;
 }
 
+// The picture WriteSquareBm writes, loaded, with the file gone again.
+void LoadSquareBm(int side, CBmImage& image) {
+    const fs::path path = WriteSquareBm(side);
+    image.Load(path.string());
+    fs::remove(path);
+}
+
 // A file that stores nothing: WriteMatContent without the system's share.
 class DiscardingFile final : public File {
 public:
@@ -130,10 +137,8 @@ BENCHMARK(BM_Load)->Arg(64)->Arg(256)->Arg(1024);
 
 void BM_RemapColours(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const fs::path path = WriteSquareBm(side);
     CBmImage image;
-    image.Load(path.string());
-    fs::remove(path);
+    LoadSquareBm(side, image);
     const Palettes palettes;
     const ConversionTable table = BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5);
     for (auto _ : state) {
@@ -148,10 +153,8 @@ BENCHMARK(BM_RemapColours)->Arg(64)->Arg(256)->Arg(1024);
 void BM_WriteMatContent(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto mipmaps = static_cast<std::int32_t>(state.range(1));
-    const fs::path path = WriteSquareBm(side);
     CBmImage image;
-    image.Load(path.string());
-    fs::remove(path);
+    LoadSquareBm(side, image);
     DiscardingFile file;
     for (auto _ : state) {
         BufferedWriter writer(file);
@@ -166,10 +169,8 @@ BENCHMARK(BM_WriteMatContent)->ArgsProduct({{64, 256, 1024}, {1, 4}});
 void BM_WriteMat(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto mipmaps = static_cast<std::int32_t>(state.range(1));
-    const fs::path input = WriteSquareBm(side);
     CBmImage image;
-    image.Load(input.string());
-    fs::remove(input);
+    LoadSquareBm(side, image);
     const fs::path output = ScratchPath("out.mat");
     for (auto _ : state) image.WriteMat(output.string(), mipmaps);
     SetPixelThroughput(state, side);
@@ -185,10 +186,8 @@ BENCHMARK(BM_WriteMat)->ArgsProduct({{64, 256, 1024}, {1, 4}});
 // 2: oklab), per byte of level-0 pixels.
 void BM_ReducedLevels(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const fs::path path = WriteSquareBm(side);
     CBmImage image;
-    image.Load(path.string());
-    fs::remove(path);
+    LoadSquareBm(side, image);
     const Palettes palettes;
     RemapColours(image, BuildConversionTable(palettes.darkForces, palettes.jediKnight, 2.5));
     const MatchMethod method = state.range(1) == 2 ? MatchMethod::oklab : MatchMethod::weighted;
