@@ -1,7 +1,7 @@
 #include "cli/input_warnings.h"
 
 #include "cmdline/console_platform.h"
-#include "core/conversion_run.h"
+#include "core/output_name.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +66,7 @@ std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& na
     std::map<std::string, std::vector<std::string>> writers;
     std::vector<std::string> outputs;  // in the order first met
     for (const std::string& name : names) {
-        const std::string output = MakeOutputName(name, "bm", "mat");
+        const std::string output = MatName(name);
         if (writers[output].empty()) outputs.push_back(output);
         writers[output].push_back(name);
     }

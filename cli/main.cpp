@@ -26,8 +26,6 @@
 #include "core/run_inputs.h"
 #include "core/run_outputs.h"
 #include "core/version.h"
-#include "io/directory.h"
-#include "formats/gob_archive.h"
 #include "io/exception.h"
 #include "io/file_error.h"
 #include "io/file.h"
@@ -62,24 +60,12 @@ std::optional<std::string> InputPath(const std::optional<std::string>& named, co
     return std::nullopt;
 }
 
-void WarnAboutInputs(const ConversionSettings& settings, const std::vector<std::string>& names) {
+void WarnAboutInputs(const ConversionSettings& settings, const RunInputs& inputs) {
     if (const std::optional<std::string> warning = PaletteWarning(settings.palettePath)) Warn(*warning);
     if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
-    for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
-}
-
-// The names the run will convert, for the warnings and the count before it.
-// An archive that cannot be read gives none here: the run says why.
-std::vector<std::string> ListedNames(const ConversionSettings& settings) {
-    if (settings.archivePath.empty()) return ListBmFiles(settings.directory);
     std::vector<std::string> names;
-    try {
-        const std::unique_ptr<RunInputs> inputs = ListArchiveInputs(settings.archivePath);
-        for (std::size_t i = 0; i < inputs->Count(); ++i) names.push_back(inputs->NameOf(i));
-    } catch (const CException&) {
-        names.clear();
-    }
-    return names;
+    for (std::size_t i = 0; i < inputs.Count(); ++i) names.push_back(inputs.NameOf(i));
+    for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
 }
 
 // Where the MAT files go, as the run takes it: absolute, a directory with its
@@ -97,30 +83,35 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, end);
 }
 
-// The one place where a run's errors are caught and turned into words.
+// The one place where a run's errors are caught and turned into words. The
+// inputs are listed once, for the warnings and the count before the run and
+// for the run itself.
 int Convert(const ConversionSettings& settings, const std::string& typedDirectory, bool quiet) {
-    const std::vector<std::string> names = ListedNames(settings);
-    WarnAboutInputs(settings, names);
-
     TerminalObserver observer(ChooseMode(quiet), stdout, stderr, [] { return TerminalColumns(stderr); },
                               StopSignal);
-    observer.ExpectFiles(names.size());
+    std::size_t total = 0;
     std::string failure;
     try {
-        RunConversion(settings, observer);
+        const std::unique_ptr<RunInputs> inputs = ListRunInputs(settings);
+        total = inputs->Count();
+        WarnAboutInputs(settings, *inputs);
+        observer.ExpectFiles(total);
+        RunConversion(settings, *inputs, observer);
         observer.Finish(true);
         if (observer.FilesWritten() == 0) Warn("no BM files in " + typedDirectory);
         return exitDone;
     } catch (const RunStopped& stop) {
         observer.Finish(false);
-        ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), names.size()));
+        ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), total));
         return ExitStatusAfterSignal(stop.signal);
     } catch (const OutputError& error) {
         observer.Finish(false);
         ReportOutputError(error);
         return exitFailed;
+    } catch (const FileError& error) {
+        failure = RunErrorText(error);
     } catch (const CException& error) {
-        failure = RunErrorText(error, FileOfStatus(observer.LastStatus(), settings.palettePath));
+        failure = RunErrorText(error);
     } catch (const std::bad_alloc&) {
         failure = VORLIX_TEXT_OUT_OF_MEMORY;
     }

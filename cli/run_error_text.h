@@ -2,19 +2,18 @@
 #pragma once
 
 #include "io/exception.h"
+#include "io/file_error.h"
 
 #include <cstddef>
 #include <string>
 
-// The file a run was reading or writing when it showed status: the palette
-// while it makes the view palette, then the colormap, the palette again, and
-// each BM and MAT file; "" for the steps that touch no file.
-std::string FileOfStatus(const std::string& status, const std::string& palettePath);
+// error's message, as it is.
+std::string RunErrorText(const CException& error);
 
-// error's message. A file error that names no file (the end of a file, a
-// failed read) gets the file in hand in front, its own text unchanged:
+// A file error that names no file (the end of a file, a failed read) gets
+// the run's file in hand in front, its own text unchanged:
 // "/data/WALL.BM: An attempt was made to access an unnamed file past its end."
-std::string RunErrorText(const CException& error, const std::string& fileInHand);
+std::string RunErrorText(const FileError& error);
 
 // What a run that a signal stopped says: "stopped by SIGINT: 3 of 12 files
 // converted, the others not started"; when the signal came during the last

@@ -16,20 +16,35 @@
 #include "formats/dark_forces_palette.h"
 #include "formats/mat_texture_extras.h"
 #include "io/directory.h"
+#include "io/exception.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-bool AddsToTextures(const ConversionSettings& settings) {
-    return settings.mipFilter == MipFilter::box || settings.solidColour;
-}
+// What a run does beyond copying pixels, decided once from its settings;
+// each file's step reads this instead of the settings.
+struct RunChoices {
+    explicit RunChoices(const ConversionSettings& settings)
+        : remapColours(settings.convertColours),
+          keyTransparent(settings.transparency),
+          keyedTable(settings.transparency && settings.convertColours),
+          solidColour(settings.solidColour),
+          boxLevels(settings.mipFilter == MipFilter::box),
+          keyedBoxLevels(settings.transparency && settings.mipFilter == MipFilter::box),
+          mipmapCount(settings.mipmapCount) {}
 
-// Whether a picture's colour 0 is its key: see-through, and asked to stay so.
-bool IsKeyed(const CImageCell& cell, const ConversionSettings& settings) {
-    return settings.transparency && IsTransparent(cell);
-}
+    bool remapColours;    // into the colormap's palette, or the pixels kept as stored
+    bool keyTransparent;  // a see-through picture's colour 0 stays its key
+    bool keyedTable;      // a second table, for see-through pictures
+    bool solidColour;     // each texture's solid colour: the picture's mean
+    bool boxLevels;       // reduced levels as box means, not point samples
+    bool keyedBoxLevels;  // a second filter, that keeps the key of see-through pictures
+    std::int32_t mipmapCount;
+
+    bool AddsToTextures() const { return boxLevels || solidColour; }
+};
 
 // The box filters of a run: one for every picture, and one that keeps the
 // key of see-through pictures (with --transparency and --mip-filter box).
@@ -38,21 +53,21 @@ struct TextureFilters {
     const BoxFilter* keyed = nullptr;
 };
 
-// What each picture's texture carries beyond its pixels, as the settings ask:
+// What each picture's texture carries beyond its pixels, as the run chose:
 // the solid colour, box-filtered levels, the colour key. A keyed picture's
 // levels come from the keyed filter, so that no mean of its key and its
 // other colours appears in them, and no other colour becomes the key.
-std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const ConversionSettings& settings,
+std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const RunChoices& choices,
                                        const TextureFilters& filters) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
-        extras[k].colourKeyed = IsKeyed(cell, settings);
+        extras[k].colourKeyed = choices.keyTransparent && IsTransparent(cell);
         if (filters.plain == nullptr) continue;
-        if (settings.solidColour) extras[k].solidColour = SolidColour(cell, *filters.plain);
-        if (settings.mipFilter == MipFilter::box) {
+        if (choices.solidColour) extras[k].solidColour = SolidColour(cell, *filters.plain);
+        if (choices.boxLevels) {
             const BoxFilter& filter = extras[k].colourKeyed ? *filters.keyed : *filters.plain;
-            extras[k].reducedLevels = filter.ReducedLevels(cell, settings.mipmapCount);
+            extras[k].reducedLevels = filter.ReducedLevels(cell, choices.mipmapCount);
         }
     }
     return extras;
@@ -68,102 +83,131 @@ struct Matching {
 
 // What every file of a run shares, made once at its start.
 struct RunTables {
+    explicit RunTables(const ConversionSettings& settings) : choices(settings) {}
+
+    RunChoices choices;
     ViewPalette viewPalette{};
     ConversionTable table{};
     ConversionTable keyedTable{};  // for see-through pictures, with --transparency
+    // The filters, with the matchers they search through.
+    std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
+    std::unique_ptr<BoxFilter> filter, keyedFilter;
     TextureFilters filters;
 };
 
-void ConvertFile(const ConversionSettings& settings, const RunInputs& inputs, RunOutputs& outputs,
-                 std::size_t index, const RunTables& tables, RunObserver& observer) {
+// Each stage names the file it has in hand on an error passing out of it,
+// as its status text names it: the BM while it is loaded and checked, the
+// MAT while it is written.
+void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index, const RunTables& tables,
+                 RunObserver& observer) {
     auto image = std::make_unique<CBmImage>();
     const std::string inputPath = inputs.PathOf(index);
-    observer.ShowStatus("Loading " + inputPath + "...");
-    inputs.Load(index, *image);
     const std::string outputPath = outputs.PathFor(index);
-    for (const std::string& warning : MaterialLimitWarnings(*image, settings.mipmapCount))
-        observer.ShowWarning(inputPath, warning);
-    if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
-    if (settings.convertColours) {
+    observer.ShowStatus("Loading " + inputPath + "...");
+    WithFileInHand(inputPath, [&] {
+        inputs.Load(index, *image);
+        for (const std::string& warning : MaterialLimitWarnings(*image, tables.choices.mipmapCount))
+            observer.ShowWarning(inputPath, warning);
+        if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
+    });
+    if (tables.choices.remapColours) {
         observer.ShowStatus("Converting Color Information...");
-        if (settings.transparency)
+        if (tables.choices.keyTransparent)
             RemapColours(*image, tables.table, tables.keyedTable);
         else
             RemapColours(*image, tables.table);
     }
     observer.ShowStatus("Writing " + outputPath + "...");
-    outputs.Write(index, *image, ExtrasOf(*image, settings, tables.filters));
+    WithFileInHand(outputPath, [&] { outputs.Write(index, *image, ExtrasOf(*image, tables.choices, tables.filters)); });
     image.reset();
     observer.StepProgress();
 }
 
-std::unique_ptr<RunInputs> ListInputs(const ConversionSettings& settings) {
-    if (!settings.archivePath.empty()) return ListArchiveInputs(settings.archivePath);
-    // The run enters the directory and leaves the process there: a later run's
-    // relative palette and colormap paths are read from it. A directory that
-    // cannot be entered leaves the current one, which is then listed instead.
-    ChangeCurrentDirectory(settings.directory);
-    return ListDirectoryInputs(settings.directory, currentDirectory);
-}
-
-}  // namespace
-
-void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
-    RunTables tables;
+// The view palette, the tables and the filters of a run, read and built
+// before any input is touched.
+void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserver& observer) {
     observer.ShowStatus("Creating view palette...");
-    tables.viewPalette = CreateViewPalette(settings.palettePath);
+    tables.viewPalette = WithFileInHand(settings.palettePath, [&] { return CreateViewPalette(settings.palettePath); });
 
     Matching matching;
     matching.rule = {settings.matchMethod, settings.colourWeight};
     observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
     // About 81 KB: kept off the stack, and gone once the table is built.
     auto colormap = std::make_unique<CColormap>();
-    LoadColormap(settings.colormapPath, *colormap);
-    for (const std::string& warning : ColormapLimitWarnings(*colormap))
-        observer.ShowWarning(settings.colormapPath, warning);
+    WithFileInHand(settings.colormapPath, [&] {
+        LoadColormap(settings.colormapPath, *colormap);
+        for (const std::string& warning : ColormapLimitWarnings(*colormap))
+            observer.ShowWarning(settings.colormapPath, warning);
+    });
     matching.jediKnight = PaletteFromBytes(colormap->m_palette);
     matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
 
     observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
-    LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
+    WithFileInHand(settings.palettePath, [&] { LoadDarkForcesPalette(settings.palettePath, matching.darkForces); });
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
     tables.table = BuildRunTable(matching.darkForces, *colormap, settings);
-    if (settings.transparency && settings.convertColours)
-        tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
+    if (tables.choices.keyedTable) tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
     colormap.reset();
 
+    if (!tables.choices.AddsToTextures()) return;
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark
     // Forces', all of whose colours may be chosen.
     // A see-through picture's levels choose among the same colours but its key.
-    std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
-    std::unique_ptr<BoxFilter> filter, keyedFilter;
-    if (AddsToTextures(settings)) {
-        const RgbPalette& palette = settings.convertColours ? matching.jediKnight : matching.darkForces;
-        const ColourSet allowed = settings.convertColours ? matching.allowed : ColourSet().set();
-        textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
-        filter = std::make_unique<BoxFilter>(palette, *textureMatcher);
-        tables.filters.plain = filter.get();
-        if (settings.transparency && settings.mipFilter == MipFilter::box) {
-            keyedMatcher = std::make_unique<ColourMatcher>(palette, KeyedMatchableColours(allowed), matching.rule);
-            keyedFilter = std::make_unique<BoxFilter>(palette, *keyedMatcher, BoxFilter::Keyed{});
-            tables.filters.keyed = keyedFilter.get();
-        }
+    const RgbPalette& palette = tables.choices.remapColours ? matching.jediKnight : matching.darkForces;
+    const ColourSet allowed = tables.choices.remapColours ? matching.allowed : ColourSet().set();
+    tables.textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
+    tables.filter = std::make_unique<BoxFilter>(palette, *tables.textureMatcher);
+    tables.filters.plain = tables.filter.get();
+    if (tables.choices.keyedBoxLevels) {
+        tables.keyedMatcher = std::make_unique<ColourMatcher>(palette, KeyedMatchableColours(allowed), matching.rule);
+        tables.keyedFilter = std::make_unique<BoxFilter>(palette, *tables.keyedMatcher, BoxFilter::Keyed{});
+        tables.filters.keyed = tables.keyedFilter.get();
     }
+}
 
-    const std::unique_ptr<RunInputs> inputs = ListInputs(settings);
-    const std::unique_ptr<RunOutputs> outputs = MakeRunOutputs(settings, *inputs);
+// The run enters the directory and leaves the process there: a later run's
+// relative palette and colormap paths are read from it. An archive run
+// enters none.
+void EnterDirectory(const ConversionSettings& settings) {
+    if (settings.archivePath.empty()) ChangeCurrentDirectory(settings.directory);
+}
+
+void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, const RunTables& tables,
+                   RunObserver& observer) {
+    const std::unique_ptr<RunOutputs> outputs = MakeRunOutputs(settings, inputs);
 
     observer.SetProgressPosition(0);
     observer.SetProgressStep(1);
     // The indicator's bound is 16 bits wide: n modulo 65536.
-    observer.SetProgressRange(0, static_cast<std::uint16_t>(inputs->Count()));
+    observer.SetProgressRange(0, static_cast<std::uint16_t>(inputs.Count()));
 
-    for (std::size_t i = 0; i < inputs->Count(); ++i) ConvertFile(settings, *inputs, *outputs, i, tables, observer);
+    for (std::size_t i = 0; i < inputs.Count(); ++i) ConvertFile(inputs, *outputs, i, tables, observer);
     // A GOB takes its place only now, with every MAT in it.
-    outputs->Finish();
+    WithFileInHand(settings.outputPath, [&] { outputs->Finish(); });
 
     observer.SetProgressPosition(0);
     observer.ShowStatus("Done.");
+}
+
+}  // namespace
+
+void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
+    RunTables tables(settings);
+    MakeTables(settings, tables, observer);
+    EnterDirectory(settings);
+    // A directory that cannot be entered leaves the current one, which is
+    // then listed instead.
+    const std::unique_ptr<RunInputs> inputs = settings.archivePath.empty()
+                                                  ? ListDirectoryInputs(settings.directory, currentDirectory)
+                                                  : ListArchiveInputs(settings.archivePath);
+    ConvertInputs(settings, *inputs, tables, observer);
+}
+
+void RunConversion(const ConversionSettings& settings, const RunInputs& inputs, RunObserver& observer) {
+    RunTables tables(settings);
+    MakeTables(settings, tables, observer);
+    EnterDirectory(settings);
+    ConvertInputs(settings, inputs, tables, observer);
 }

@@ -18,3 +18,5 @@ std::string MakeOutputName(const std::string& inputPath, const std::string& oldE
     while (!output.empty() && IsTrailingSpace(output.back())) output.pop_back();
     return output + newExtension;
 }
+
+std::string MatName(const std::string& bmPath) { return MakeOutputName(bmPath, "bm", "mat"); }

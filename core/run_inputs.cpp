@@ -1,5 +1,6 @@
 #include "core/run_inputs.h"
 
+#include "core/conversion_settings.h"
 #include "formats/bm_image.h"
 #include "formats/gob_archive.h"
 #include "io/directory.h"
@@ -66,4 +67,9 @@ std::unique_ptr<RunInputs> ListDirectoryInputs(const std::string& prefix, const 
 
 std::unique_ptr<RunInputs> ListArchiveInputs(const std::string& archivePath) {
     return std::make_unique<ArchiveInputs>(archivePath);
+}
+
+std::unique_ptr<RunInputs> ListRunInputs(const ConversionSettings& settings) {
+    if (!settings.archivePath.empty()) return ListArchiveInputs(settings.archivePath);
+    return ListDirectoryInputs(settings.directory, settings.directory);
 }

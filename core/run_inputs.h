@@ -7,6 +7,7 @@
 #include <string>
 
 class CBmImage;
+struct ConversionSettings;
 
 class RunInputs {
 public:
@@ -31,3 +32,8 @@ std::unique_ptr<RunInputs> ListDirectoryInputs(const std::string& prefix, const 
 // the FileError of an archive that cannot be opened, GobFormatError of a
 // damaged one.
 std::unique_ptr<RunInputs> ListArchiveInputs(const std::string& archivePath);
+
+// The inputs of the run settings ask for, listed now, before it: the BM
+// entries of settings.archivePath, or the BM files of settings.directory,
+// listed where it is (the run enters it only later). Raises as the two above.
+std::unique_ptr<RunInputs> ListRunInputs(const ConversionSettings& settings);

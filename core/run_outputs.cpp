@@ -10,45 +10,33 @@
 #include "io/directory.h"
 #include "io/file.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::string MatName(const std::string& bmName) { return MakeOutputName(bmName, "bm", "mat"); }
-
-class BesideOutputs final : public RunOutputs {
+// MAT files of their own: beside each BM file (no folder), or in folder. In
+// a folder an input's bare name is used (a listing's, or an entry's after its
+// last folder), so no MAT lands outside it, whatever the archive says.
+class MatFileOutputs final : public RunOutputs {
 public:
-    BesideOutputs(const ConversionSettings& settings, const RunInputs& inputs) : m_settings(settings), m_inputs(inputs) {}
-
-    std::string PathFor(std::size_t index) const override { return MakeOutputName(m_inputs.PathOf(index), "bm", "mat"); }
-    void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
-        image.WriteMat(PathFor(index), m_settings.mipmapCount, extras);
-    }
-
-private:
-    const ConversionSettings& m_settings;
-    const RunInputs& m_inputs;
-};
-
-// An input's name is a bare name (a listing's, or an entry's after its last
-// folder), so no MAT lands outside the directory, whatever the archive says.
-class DirectoryOutputs final : public RunOutputs {
-public:
-    DirectoryOutputs(const ConversionSettings& settings, const RunInputs& inputs)
-        : m_settings(settings), m_inputs(inputs) {
-        CreateDirectories(settings.outputPath);
+    MatFileOutputs(const ConversionSettings& settings, const RunInputs& inputs, std::string folder)
+        : m_mipmapCount(settings.mipmapCount), m_inputs(inputs), m_folder(std::move(folder)) {
+        if (!m_folder.empty()) CreateDirectories(m_folder);
     }
 
     std::string PathFor(std::size_t index) const override {
-        return m_settings.outputPath + MatName(m_inputs.NameOf(index));
+        if (m_folder.empty()) return MatName(m_inputs.PathOf(index));
+        return m_folder + MatName(m_inputs.NameOf(index));
     }
     void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
-        image.WriteMat(PathFor(index), m_settings.mipmapCount, extras);
+        image.WriteMat(PathFor(index), m_mipmapCount, extras);
     }
 
 private:
-    const ConversionSettings& m_settings;
+    std::int32_t m_mipmapCount;
     const RunInputs& m_inputs;
+    std::string m_folder;  // "" beside the BM files; else ends with its separator
 };
 
 std::vector<std::string> GobEntryNames(const RunInputs& inputs) {
@@ -94,7 +82,6 @@ bool IsGobOutput(const std::string& outputPath) {
 }
 
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs) {
-    if (settings.outputPath.empty()) return std::make_unique<BesideOutputs>(settings, inputs);
     if (IsGobOutput(settings.outputPath)) return std::make_unique<GobOutputs>(settings, inputs);
-    return std::make_unique<DirectoryOutputs>(settings, inputs);
+    return std::make_unique<MatFileOutputs>(settings, inputs, settings.outputPath);
 }

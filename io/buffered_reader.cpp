@@ -2,6 +2,7 @@
 
 #include "io/file_error.h"
 
+#include <algorithm>
 #include <cstring>
 
 void ThrowEndOfFile() { throw FileError(FileError::endOfFile, -1, std::string()); }
@@ -63,6 +64,22 @@ void BufferedReader::ReadBytes(std::uint8_t* destination, std::size_t count) {
         destination += got;
         count -= got;
     }
+}
+
+std::size_t BufferedReader::ReadUpTo(std::uint8_t* destination, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        if (m_position == m_end) {
+            m_position = m_end = 0;
+            m_end = m_file.Read(m_buffer, bufferSize);
+            if (m_end == 0) break;
+        }
+        const std::size_t piece = std::min(count - done, Available());
+        std::memcpy(destination + done, m_buffer + m_position, piece);
+        m_position += piece;
+        done += piece;
+    }
+    return done;
 }
 
 std::uint64_t BufferedReader::RemainingBytes() const {

@@ -23,6 +23,9 @@ public:
     std::uint32_t ReadUInt32();
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
     void ReadBytes(std::uint8_t* destination, std::size_t count);
+    // As ReadBytes, but the end of the file ends it quietly: returns how
+    // many bytes were read, fewer than count only at the end.
+    std::size_t ReadUpTo(std::uint8_t* destination, std::size_t count);
 
     // The bytes still to be read: those buffered plus those left in the file;
     // File::unknownSize when the file cannot tell.

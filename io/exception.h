@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,33 @@ public:
     // The same text as a string, of at most messageCapacity - 1 characters;
     // "" when the error has none.
     std::string MessageText() const;
+
+    // The file the code that passed the error on was reading or writing (an
+    // input, the palette, a MAT being written); "" when none held one. Apart
+    // from the text: a front end decides whether its message names it.
+    std::string fileInHand;
 };
 
 // Copies text into buffer, cut to size - 1 and to messageCapacity - 1
 // characters, and NUL-terminates it. Returns false, copying nothing, when
 // size is 0.
 bool CopyMessageText(std::string_view text, char* buffer, std::size_t size);
+
+// Raises OutOfMemory with fileInHand set to path.
+[[noreturn]] void ThrowOutOfMemoryInFile(const std::string& path);
+
+// Runs step, the work on the file at path, and returns what it returns. An
+// error passing out of it that has no file in hand yet gets path and goes on
+// (running out of memory as OutOfMemory), so the innermost holder of a file
+// names it. Nothing is handled here: the front end's one catch words it.
+template <typename Step>
+decltype(auto) WithFileInHand(const std::string& path, Step&& step) {
+    try {
+        return step();
+    } catch (CException& error) {
+        if (error.fileInHand.empty()) error.fileInHand = path;
+        throw;
+    } catch (const std::bad_alloc&) {
+        ThrowOutOfMemoryInFile(path);
+    }
+}

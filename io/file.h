@@ -76,6 +76,10 @@ void RemoveFile(const std::string& path);
 // Whether path names an existing file that is not a directory (links followed).
 bool IsRegularFile(const std::string& path);
 
+// Whether opening path would fail with FileError fileNotFound: no file of
+// that name in a folder that exists. For an input that may well be absent.
+bool IsMissingFile(const std::string& path);
+
 // Whether c separates the parts of a path: '/' everywhere, '\\' too on Windows.
 bool IsPathSeparator(char c);
 

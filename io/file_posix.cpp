@@ -175,6 +175,11 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsMissingFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) != 0 && KindFromErrno(errno, path) == FileError::fileNotFound;
+}
+
 namespace {
 
 // Drops "." segments and doubled separators, which never change what a path

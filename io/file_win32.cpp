@@ -136,6 +136,11 @@ bool IsRegularFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsMissingFile(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           KindFromOsError(::GetLastError()) == FileError::fileNotFound;
+}
+
 std::string MakeAbsolutePath(const std::string& path) {
     std::vector<char> full(MAX_PATH);
     for (;;) {

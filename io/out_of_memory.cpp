@@ -29,3 +29,9 @@ bool OutOfMemory::GetErrorMessage(char* buffer, std::size_t size) const {
 }
 
 void ThrowOutOfMemory() { throw OutOfMemory(); }
+
+void ThrowOutOfMemoryInFile(const std::string& path) {
+    OutOfMemory error;
+    error.fileInHand = path;
+    throw error;
+}

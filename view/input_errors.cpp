@@ -8,38 +8,33 @@
 
 #include <new>
 
-std::string MessageOf(CException& error, const std::string& path) {
-    FillInMissingPath(error, path);
-    if (const auto* viewError = dynamic_cast<const ViewError*>(&error)) {
-        if (viewError->NamesNoFile()) return path + ": " + viewError->Text();
-    }
+namespace {
+
+const std::string& FileOf(const CException& error, const std::string& path) {
+    return error.fileInHand.empty() ? path : error.fileInHand;
+}
+
+std::string TextOrInternal(const CException& error) {
     const std::string message = error.MessageText();
-    if (message.empty()) return VORLIX_TEXT_INTERNAL_ERROR;
-    if (dynamic_cast<const OutOfMemory*>(&error) != nullptr) return path + ": " + message;
-    return message;
+    return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : message;
 }
 
-void NamingErrors(const std::string& path, const std::function<void()>& action) {
-    try {
-        action();
-    } catch (FileError& error) {
-        FillInMissingPath(error, path);
-        throw;
-    } catch (CException& error) {
-        const auto* viewError = dynamic_cast<const ViewError*>(&error);
-        if (viewError != nullptr && !viewError->NamesNoFile()) throw;
-        throw ViewError(MessageOf(error, path));
-    } catch (const std::bad_alloc&) {
-        throw ViewError(path + ": " + VORLIX_TEXT_OUT_OF_MEMORY);
-    }
-}
+}  // namespace
 
-bool ForFile(const std::string& path, const std::function<void()>& action) {
+bool ForFile(const std::string& path, const std::function<void()>& step) {
     try {
-        action();
+        step();
         return true;
-    } catch (CException& error) {
-        ReportError(MessageOf(error, path));
+    } catch (FileError& error) {
+        if (error.fileName.empty()) error.fileName = FileOf(error, path);
+        ReportError(TextOrInternal(error));
+    } catch (const ViewError& error) {
+        ReportError(error.NamesNoFile() ? FileOf(error, path) + ": " + error.Text() : TextOrInternal(error));
+    } catch (const OutOfMemory& error) {
+        const std::string message = error.MessageText();
+        ReportError(message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : FileOf(error, path) + ": " + message);
+    } catch (const CException& error) {
+        ReportError(TextOrInternal(error));
     } catch (const std::bad_alloc&) {
         ReportError(path + ": " + VORLIX_TEXT_OUT_OF_MEMORY);
     }

@@ -29,12 +29,10 @@ void PrintColours(FieldPrinter& print, const RgbPalette& stored, const RgbPalett
 
 void PrintPalFields(FieldPrinter& print, bool listColours) {
     std::uint8_t stored[768];
-    std::size_t complete = 0;
-    try {
-        for (; complete < 256; ++complete) print.Reader().ReadBytes(stored + 3 * complete, 3);
-    } catch (...) {
+    const std::size_t complete = print.Reader().ReadUpTo(stored, sizeof stored) / 3;
+    if (complete < 256) {
         print.Number("complete colours", static_cast<std::int64_t>(complete), "of 256");
-        throw;
+        ThrowEndOfFile();
     }
     int largest = 0, aboveSixBits = 0;
     for (const std::uint8_t component : stored) {

@@ -1,10 +1,10 @@
 #include "view/palettes.h"
 
 #include "view/input_file.h"
-#include "view/input_errors.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 #include "io/buffered_reader.h"
+#include "io/exception.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@
 // palette is blamed on the palette and not on the picture that needed it.
 const RgbPalette& Palettes::DarkForces() {
     if (!m_darkForces) {
-        NamingErrors(m_options.palettePath, [&] {
+        WithFileInHand(m_options.palettePath, [&] {
             InputFile input(m_options.palettePath);
             BufferedReader reader(input);
             std::uint8_t stored[768];
@@ -26,7 +26,7 @@ const RgbPalette& Palettes::DarkForces() {
 
 const RgbPalette& Palettes::JediKnight() {
     if (!m_jediKnight) {
-        NamingErrors(m_options.colormapPath, [&] {
+        WithFileInHand(m_options.colormapPath, [&] {
             InputFile input(m_options.colormapPath);
             BufferedReader reader(input);
             const auto colormap = std::make_unique<CColormap>();

@@ -18,18 +18,17 @@
 #include "view/sheet_layout.h"
 #include "view/view_error.h"
 #include "core/conversion_run.h"
+#include "core/output_name.h"
 #include "core/run_inputs.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
 #include "io/file.h"
-#include "io/file_error.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -63,25 +62,21 @@ struct MatBeside {
     std::string problem;
 };
 
+// A MAT file that is not there is no error: the sheet says so on its
+// tiles. One that cannot be read is reported as an error of its own, and
+// the BM file is still shown.
 void ReadMatBeside(const std::string& path, MatBeside& beside) {
-    try {
-        NamingErrors(path, [&] {
-            InputFile input(path);
-            BufferedReader reader(input);
-            ReadMat(reader, path, beside.mat);
-            input.Close();
-        });
-    } catch (const FileError& error) {
-        if (error.kind == FileError::fileNotFound && typeid(error) == typeid(FileError)) {
-            beside.problem = "no MAT";
-            return;
-        }
-        ReportError(error.MessageText());
-        beside.problem = "MAT unreadable";
-    } catch (const CException& error) {
-        ReportError(error.MessageText());
-        beside.problem = "MAT unreadable";
+    if (IsMissingFile(path)) {
+        beside.problem = "no MAT";
+        return;
     }
+    const bool read = ForFile(path, [&] {
+        InputFile input(path);
+        BufferedReader reader(input);
+        ReadMat(reader, path, beside.mat);
+        input.Close();
+    });
+    if (!read) beside.problem = "MAT unreadable";
 }
 
 // The entry of picture k of a BM file, beside texture k of its MAT file.
@@ -260,7 +255,7 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
 std::vector<SheetSource> DirectorySources(const std::string& directory) {
     std::vector<SheetSource> sources;
     for (const std::string& name : ListBmFiles(directory))
-        sources.push_back({directory + name, name, MakeOutputName(directory + name, "bm", "mat")});
+        sources.push_back({directory + name, name, MatName(directory + name)});
     if (sources.empty()) throw ViewError("no BM files in " + directory);
     return sources;
 }
