@@ -46,11 +46,6 @@ bool FileError::GetErrorMessage(char* buffer, std::size_t size) const {
     return CopyMessageText(text, buffer, size);
 }
 
-void FillInMissingPath(CException& error, const std::string& path) {
-    auto* fileError = dynamic_cast<FileError*>(&error);
-    if (fileError != nullptr && fileError->fileName.empty()) fileError->fileName = path;
-}
-
 namespace {
 
 struct CodeGroup {

@@ -43,11 +43,5 @@ public:
     static const char* MessageTemplate(Kind kind);
 };
 
-// Gives an error that names no file the path it concerns: a FileError
-// without a file name (the buffered reader's end of data, a failed read)
-// gets path, and keeps its own kind of message. Any other error stays as it
-// is. For a front end that knows which file it was working on.
-void FillInMissingPath(CException& error, const std::string& path);
-
 // Maps a Windows error code to a kind; codes not listed give generic. Pure.
 FileError::Kind KindFromOsError(std::uint32_t windowsError);

@@ -350,6 +350,7 @@ TEST_F(ConversionRunTest, BrokenPaletteOrColormapEndsTheRunBeforeTheDirectory) {
         EXPECT_EQ(error.kind, c.kind);
         const std::string& failing = c.failsAtColormap ? settings.colormapPath : settings.palettePath;
         EXPECT_EQ(error.fileName, c.named ? failing : std::string());
+        EXPECT_EQ(error.fileInHand, failing);
         std::vector<std::string> expected = PreparationCalls(settings);
         expected.resize(c.failsAtColormap ? 2 : 1);
         EXPECT_EQ(observer.calls, expected);
@@ -388,6 +389,8 @@ TEST_F(ConversionRunTest, ErrorAtTheSecondFileKeepsTheFirstAndStopsTheRest) {
         const FileError error = FileErrorOf([&] { RunConversion(settings, observer); });
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_EQ(error.fileName, *c.fileName ? directory / c.fileName : std::string());
+        // The file in hand, apart from the text: the BM being loaded, the MAT being written.
+        EXPECT_EQ(error.fileInHand, directory / (c.blockOutput ? "b.mat" : "b.bm"));
 
         std::vector<std::string> expected = PreparationCalls(settings);
         expected.insert(expected.end(), {

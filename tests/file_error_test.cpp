@@ -1,6 +1,7 @@
 // FileError's message texts and kind numbers, the mapping from Windows error
 // codes to kinds, and the text of OutOfMemory.
 #include "io/exception.h"
+#include "io/buffered_reader.h"
 #include "io/file_error.h"
 #include "io/out_of_memory.h"
 
@@ -123,19 +124,27 @@ TEST(FileErrorMessage, GetErrorMessageCopiesTheTextAndCutsToTheBuffer) {
     EXPECT_EQ(std::string(buffer.data()), "Disk full while accessing " + std::string(485, 'n'));
 }
 
-TEST(FileErrorMessage, FillInMissingPathNamesOnlyAnUnnamedFileError) {
-    FileError unnamed(FileError::endOfFile, -1, "");
-    FillInMissingPath(unnamed, "C:\\BM\\WALL.BM");
-    EXPECT_EQ(unnamed.fileName, "C:\\BM\\WALL.BM");
-    EXPECT_EQ(unnamed.MessageText(), "An attempt was made to access C:\\BM\\WALL.BM past its end.");
-
-    FileError named(FileError::accessDenied, 5, "a.mat");
-    FillInMissingPath(named, "b.mat");
-    EXPECT_EQ(named.MessageText(), "Access to a.mat was denied.");
-
-    OutOfMemory outOfMemory;
-    FillInMissingPath(outOfMemory, "b.mat");
-    EXPECT_EQ(outOfMemory.MessageText(), "Out of memory.");
+TEST(FileErrorMessage, WithFileInHandNamesTheInnermostFileAndKeepsTheText) {
+    // An error raised without a name keeps its text ("an unnamed file") and
+    // carries the file of the innermost step that held one.
+    try {
+        WithFileInHand("outer.bm", [] { WithFileInHand("inner.pal", [] { ThrowEndOfFile(); }); });
+        ADD_FAILURE() << "no error passed out";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.fileInHand, "inner.pal");
+        EXPECT_EQ(error.fileName, "");
+        EXPECT_EQ(error.MessageText(), "An attempt was made to access an unnamed file past its end.");
+    }
+    // Running out of memory passes out as OutOfMemory with the file.
+    try {
+        WithFileInHand("b.mat", [] { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no error passed out";
+    } catch (const OutOfMemory& error) {
+        EXPECT_EQ(error.fileInHand, "b.mat");
+        EXPECT_EQ(error.MessageText(), "Out of memory.");
+    }
+    // What the step returns comes back; without an error nothing is attached.
+    EXPECT_EQ(WithFileInHand("a.bm", [] { return 7; }), 7);
 }
 
 // The Windows code table, written out group by group.
