@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.listColours = (data[0] & 0x80) != 0;
     try {
         PrintFileInfo(input, options, out);
-    } catch (CException& error) {
-        if (MessageOf(error, input).find(input) == std::string::npos)
+    } catch (const CException&) {
+        if (MessageOfCaughtError(input).find(input) == std::string::npos)
             Fail("an error of info does not name its file");
     }
     return 0;

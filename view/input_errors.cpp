@@ -21,20 +21,28 @@ std::string TextOrInternal(const CException& error) {
 
 }  // namespace
 
+std::string MessageOfCaughtError(const std::string& path) {
+    try {
+        throw;
+    } catch (FileError& error) {
+        if (error.fileName.empty()) error.fileName = FileOf(error, path);
+        return TextOrInternal(error);
+    } catch (const ViewError& error) {
+        return error.NamesNoFile() ? FileOf(error, path) + ": " + error.Text() : TextOrInternal(error);
+    } catch (const OutOfMemory& error) {
+        const std::string message = error.MessageText();
+        return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : FileOf(error, path) + ": " + message;
+    } catch (const CException& error) {
+        return TextOrInternal(error);
+    }
+}
+
 bool ForFile(const std::string& path, const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (FileError& error) {
-        if (error.fileName.empty()) error.fileName = FileOf(error, path);
-        ReportError(TextOrInternal(error));
-    } catch (const ViewError& error) {
-        ReportError(error.NamesNoFile() ? FileOf(error, path) + ": " + error.Text() : TextOrInternal(error));
-    } catch (const OutOfMemory& error) {
-        const std::string message = error.MessageText();
-        ReportError(message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : FileOf(error, path) + ": " + message);
-    } catch (const CException& error) {
-        ReportError(TextOrInternal(error));
+    } catch (const CException&) {
+        ReportError(MessageOfCaughtError(path));
     } catch (const std::bad_alloc&) {
         ReportError(path + ": " + VORLIX_TEXT_OUT_OF_MEMORY);
     }

@@ -13,3 +13,7 @@
 // error that names none (running out of memory, a picture too large to draw)
 // gets it in front of its text.
 bool ForFile(const std::string& path, const std::function<void()>& step);
+
+// The words ForFile reports for the CException being handled (call it only
+// from a handler of one), about the file at path.
+std::string MessageOfCaughtError(const std::string& path);
