@@ -1,12 +1,13 @@
 #include "cli/check_command.h"
 
 #include "cmdline/console_platform.h"
-#include "cmdline/decimal_number.h"
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 #include "view/input_errors.h"
+#include "core/conversion_settings.h"
 #include "core/material_limits.h"
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
@@ -15,7 +16,6 @@
 #include "io/file.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +24,7 @@
 namespace {
 
 struct CheckOptions {
-    std::int32_t mipmapCount = 1;
-    std::string colormapPath;
+    ConversionSettings settings;  // the mipmap count a conversion would write, and the colormap to check
     bool quiet = false;
     std::vector<std::string> sources;
 };
@@ -55,7 +54,7 @@ public:
             Done(ForFile(source, [&] {
                 CBmImage image;
                 image.Load(source);
-                Warn(source, MaterialLimitWarnings(image, m_options.mipmapCount));
+                Warn(source, MaterialLimitWarnings(image, m_options.settings.mipmapCount));
             }));
         }
     }
@@ -80,7 +79,7 @@ private:
             Done(ForFile(path, [&] {
                 CBmImage image;
                 inputs->Load(i, image);
-                Warn(path, MaterialLimitWarnings(image, m_options.mipmapCount));
+                Warn(path, MaterialLimitWarnings(image, m_options.settings.mipmapCount));
             }));
         }
     }
@@ -104,18 +103,16 @@ private:
 
 }  // namespace
 
-bool IsCheckCommand(const char* argument) { return std::strcmp(argument, "check") == 0; }
-
 namespace {
 
-const std::vector<OptionDefinition>& OptionTable() {
-    static const std::vector<OptionDefinition> definitions = {
-        {'m', "mipmaps", "N", "mipmap levels a conversion would write, a decimal integer (default: 1)"},
-        {'c', "colormap", "FILE", "a Jedi Knight colormap (CMP) to check as well"},
-        {'q', "quiet", nullptr, "print no warnings; the exit status still tells"},
-        {'h', "help", nullptr, "display this help and exit"},
+const std::vector<OptionLine>& OptionTable() {
+    static const std::vector<OptionLine> table = {
+        {mipmapsOption, "mipmap levels a conversion would write, a decimal integer (default: 1)"},
+        {colormapOption, "a Jedi Knight colormap (CMP) to check as well"},
+        {quietOption, "print no warnings; the exit status still tells"},
+        helpOption,
     };
-    return definitions;
+    return table;
 }
 
 std::string CheckHelp() {
@@ -138,14 +135,9 @@ std::optional<CheckOptions> ReadCheckOptions(const std::vector<std::string>& arg
     CheckOptions options;
     OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        const std::string name = option->definition->longName;
-        if (name == "help") return std::nullopt;
-        if (name == "mipmaps") options.mipmapCount = DecimalIntegerOption(option->Name(), option->value);
-        if (name == "colormap") {
-            if (option->value.empty()) throw UsageError("empty file name for " + option->Name());
-            options.colormapPath = option->value;
-        }
-        if (name == "quiet") options.quiet = true;
+        if (option->Is(helpOption)) return std::nullopt;
+        if (option->Is(quietOption)) options.quiet = true;
+        ApplyConversionOption(*option, options.settings);  // --mipmaps, --colormap
     }
     options.sources = reader.Operands();
     if (options.sources.empty()) throw UsageError("missing source operand");
@@ -167,7 +159,7 @@ int RunCheckCommand(int argc, char** argv) {
         return exitDone;
     }
     Checker checker(*options);
-    if (!options->colormapPath.empty()) checker.CheckColormap(options->colormapPath);
+    if (!options->settings.colormapPath.empty()) checker.CheckColormap(options->settings.colormapPath);
     for (const std::string& source : options->sources) checker.CheckSource(source);
     return checker.ExitStatus();
 }

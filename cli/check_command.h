@@ -14,8 +14,5 @@
 // could not be read), 2 for a usage error.
 #pragma once
 
-// Whether argument names the check command.
-bool IsCheckCommand(const char* argument);
-
 // Runs "vorlix-cli check ..." (argv[1] is "check"); returns the exit status.
 int RunCheckCommand(int argc, char** argv);

@@ -3,8 +3,6 @@
 
 #include "core/conversion_settings.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,19 +10,13 @@ struct ConverterOptions {
     enum class Request { convert, help, version };
     Request request = Request::convert;
 
-    std::string directory;                    // as typed: a directory, or a GOB archive
-    std::optional<std::string> palettePath;   // none: looked for by its default name
-    std::optional<std::string> colormapPath;
-    std::int32_t mipmapCount = 1;
-    double colourWeight = 2.5;
-    bool convertColours = true;
-    MatchMethod matchMethod = MatchMethod::weighted;
-    bool avoidFullbright = false;
-    MipFilter mipFilter = MipFilter::point;
-    bool solidColour = false;
+    std::string directory;  // as typed: a directory, or a GOB archive
+    // What the options say of the run. A palettePath or colormapPath left
+    // empty is looked for by its default name; the directory, archive and
+    // output paths are made from the ones typed.
+    ConversionSettings settings;
+    std::string output;  // as typed; "": beside each BM; a FILE.gob, or a directory
     bool quiet = false;
-    std::string output;  // "": beside each BM; a FILE.gob, or a directory
-    bool transparency = false;
 };
 
 // Reads the arguments after the program's name. --help and --version end

@@ -2,14 +2,13 @@
 // MAT file beside it, in an output directory or in one Jedi Knight GOB.
 //
 //   vorlix-cli [OPTION]... DIRECTORY|ARCHIVE
-//   vorlix-cli check [OPTION]... SOURCE...   (see cli/check_command.h)
-//   vorlix-cli png | sheet | info ...      (see view/view_commands.h)
+//   vorlix-cli check | png | sheet | info ...   (see cli/commands.h)
 //
 // Exit status: 0 when the run completed, 1 when it ended with an error (or
 // standard output could not be written), 2 for a usage error or a DIRECTORY
 // that cannot be used, 128 + the signal's number when SIGINT or SIGTERM
 // stopped it.
-#include "cli/check_command.h"
+#include "cli/commands.h"
 #include "cli/converter_options.h"
 #include "cli/default_inputs.h"
 #include "cli/input_warnings.h"
@@ -21,7 +20,6 @@
 #include "cmdline/standard_streams.h"
 #include "cmdline/stop_signals.h"
 #include "cmdline/usage_error.h"
-#include "view/view_commands.h"
 #include "core/conversion_run.h"
 #include "core/run_inputs.h"
 #include "core/run_outputs.h"
@@ -52,9 +50,9 @@ TerminalObserver::Mode ChooseMode(bool quiet) {
 
 // The palette or colormap to read: the one named, or the default one found;
 // nothing (after saying why) when the default is in neither place.
-std::optional<std::string> InputPath(const std::optional<std::string>& named, const char* defaultName,
+std::optional<std::string> InputPath(const std::string& named, const char* defaultName,
                                      const std::string& directory, const char* optionName) {
-    if (named) return named;
+    if (!named.empty()) return named;
     if (std::optional<std::string> found = FindDefaultInput(defaultName, directory)) return found;
     ReportError(DefaultInputMissing(defaultName, directory, optionName));
     return std::nullopt;
@@ -136,9 +134,8 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
         return exitDone;
     }
 
-    ConversionSettings settings;
+    ConversionSettings settings = options.settings;
     settings.outputPath = OutputPath(options.output);
-    settings.transparency = options.transparency;
     // Where the palette and colormap of their default names are looked for.
     std::string inputsFolder;
     if (IsArchiveSource(options.directory)) {
@@ -160,27 +157,20 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
         inputsFolder = settings.directory;
     }
     const std::optional<std::string> palette =
-        InputPath(options.palettePath, defaultPaletteName, inputsFolder, "--palette");
+        InputPath(settings.palettePath, defaultPaletteName, inputsFolder, "--palette");
     const std::optional<std::string> colormap =
-        InputPath(options.colormapPath, defaultColormapName, inputsFolder, "--colormap");
+        InputPath(settings.colormapPath, defaultColormapName, inputsFolder, "--colormap");
     if (!palette || !colormap) return exitFailed;
     settings.palettePath = *palette;
     settings.colormapPath = *colormap;
-    settings.mipmapCount = options.mipmapCount;
-    settings.colourWeight = options.colourWeight;
-    settings.convertColours = options.convertColours;
-    settings.matchMethod = options.matchMethod;
-    settings.avoidFullbright = options.avoidFullbright;
-    settings.mipFilter = options.mipFilter;
-    settings.solidColour = options.solidColour;
     return Convert(settings, options.directory, options.quiet);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && IsViewCommand(argv[1])) return FinishStandardStreams(RunViewCommand(argc, argv));
-    if (argc > 1 && IsCheckCommand(argv[1])) return FinishStandardStreams(RunCheckCommand(argc, argv));
+int RunConverter(int argc, char** argv) {
     CatchStopSignals();
-    return FinishStandardStreams(ConvertCommand(std::vector<std::string>(argv + 1, argv + argc)));
+    return ConvertCommand(std::vector<std::string>(argv + 1, argv + argc));
 }
+
+int main(int argc, char** argv) { return FinishStandardStreams(RunCommand(argc, argv)); }

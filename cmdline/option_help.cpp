@@ -30,21 +30,21 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string OptionHelp(const std::vector<OptionDefinition>& definitions) {
+std::string OptionHelp(const std::vector<OptionLine>& table) {
     std::size_t column = 0;
-    for (const OptionDefinition& definition : definitions) column = std::max(column, OptionColumn(definition).size() + 2);
+    for (const OptionLine& line : table) column = std::max(column, OptionColumn(*line.definition).size() + 2);
     column = std::min(column, widestOptionColumn);
     const std::size_t continuation = column + 2;  // GNU indents a description's later lines a little more
 
     std::string help;
-    for (const OptionDefinition& definition : definitions) {
-        std::string line = OptionColumn(definition);
+    for (const OptionLine& option : table) {
+        std::string line = OptionColumn(*option.definition);
         if (line.size() + 2 > column) {
             help += line + "\n";
             line.clear();
         }
         line.resize(column, ' ');
-        const std::vector<std::string> lines = Wrapped(definition.description, lineWidth - continuation);
+        const std::vector<std::string> lines = Wrapped(option.description, lineWidth - continuation);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) line = std::string(continuation, ' ');
             help += line + lines[i] + "\n";

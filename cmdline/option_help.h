@@ -13,4 +13,5 @@
 #include <string>
 #include <vector>
 
-std::string OptionHelp(const std::vector<OptionDefinition>& definitions);
+// The lines of table, each with the description the table gives it.
+std::string OptionHelp(const std::vector<OptionLine>& table);

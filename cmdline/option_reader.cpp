@@ -2,15 +2,12 @@
 
 #include "cmdline/usage_error.h"
 
-#include <cstring>
 #include <utility>
 
 std::string ReadOption::Name() const { return std::string("--") + definition->longName; }
 
-bool ReadOption::Is(const OptionDefinition& line) const { return std::strcmp(definition->longName, line.longName) == 0; }
-
-OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionDefinition>& definitions)
-    : m_arguments(std::move(arguments)), m_definitions(definitions) {}
+OptionReader::OptionReader(std::vector<std::string> arguments, const std::vector<OptionLine>& table)
+    : m_arguments(std::move(arguments)), m_table(table) {}
 
 std::optional<ReadOption> OptionReader::Next() {
     while (m_cluster == 0) {
@@ -35,8 +32,8 @@ std::optional<ReadOption> OptionReader::NextShort() {
     const std::string& argument = m_arguments[m_index];
     const char letter = argument[m_cluster++];
     const OptionDefinition* definition = nullptr;
-    for (const OptionDefinition& candidate : m_definitions) {
-        if (candidate.shortName == letter) definition = &candidate;
+    for (const OptionLine& line : m_table) {
+        if (line.definition->shortName == letter) definition = line.definition;
     }
     if (definition == nullptr) throw UsageError("invalid option -- " + Quoted(std::string(1, letter)));
 
@@ -83,10 +80,10 @@ ReadOption OptionReader::Long(const std::string& argument) {
 
 const OptionDefinition* OptionReader::FindLong(const std::string& name, const std::string& argument) const {
     std::vector<const OptionDefinition*> beginning;
-    for (const OptionDefinition& definition : m_definitions) {
-        const std::string longName = definition.longName;
-        if (longName == name) return &definition;
-        if (!name.empty() && longName.compare(0, name.size(), name) == 0) beginning.push_back(&definition);
+    for (const OptionLine& line : m_table) {
+        const std::string longName = line.definition->longName;
+        if (longName == name) return line.definition;
+        if (!name.empty() && longName.compare(0, name.size(), name) == 0) beginning.push_back(line.definition);
     }
     if (beginning.size() == 1) return beginning.front();
     if (beginning.empty()) throw UsageError("unrecognized option " + Quoted(argument));

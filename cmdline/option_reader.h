@@ -18,11 +18,24 @@
 #include <string>
 #include <vector>
 
+// One option, defined once for every command that takes it. An option is
+// told apart by its definition's address, never by its name.
 struct OptionDefinition {
     char shortName;           // '\0' when the option has no short form
     const char* longName;     // without the leading "--"
     const char* valueName;    // how the help names the value ("FILE"); nullptr when it takes none
     const char* description;  // for the help; "\n" nowhere, the help wraps it
+};
+
+// A line of one command's option table: a definition, and the help text this
+// command gives it where the option means something else there.
+struct OptionLine {
+    constexpr OptionLine(const OptionDefinition& option, const char* ownDescription = nullptr)
+        : definition(&option), description(ownDescription != nullptr ? ownDescription : option.description) {}
+    OptionLine(const OptionDefinition&&, const char* = nullptr) = delete;  // a definition outlives the table
+
+    const OptionDefinition* definition;
+    const char* description;
 };
 
 struct ReadOption {
@@ -32,15 +45,14 @@ struct ReadOption {
     // "--mipmaps", however the option was written.
     std::string Name() const;
 
-    // Whether this is the option of that line of a table (the line may be a
-    // copy of the one the reader was given).
-    bool Is(const OptionDefinition& line) const;
+    // Whether this is the option of that definition.
+    bool Is(const OptionDefinition& option) const { return definition == &option; }
 };
 
 class OptionReader {
 public:
-    // definitions must outlive the reader.
-    OptionReader(std::vector<std::string> arguments, const std::vector<OptionDefinition>& definitions);
+    // table must outlive the reader.
+    OptionReader(std::vector<std::string> arguments, const std::vector<OptionLine>& table);
 
     // The next option in command-line order, or nothing once all are read.
     // Raises UsageError, worded as getopt_long words it, for an option that
@@ -56,7 +68,7 @@ private:
     const OptionDefinition* FindLong(const std::string& name, const std::string& argument) const;
 
     std::vector<std::string> m_arguments;
-    const std::vector<OptionDefinition>& m_definitions;
+    const std::vector<OptionLine>& m_table;
     std::size_t m_index = 0;    // the argument being read
     std::size_t m_cluster = 0;  // inside "-abc", the position of the next letter; 0 outside
     bool m_optionsEnded = false;

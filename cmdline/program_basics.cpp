@@ -1,6 +1,7 @@
 #include "cmdline/program_basics.h"
 
 #include "cmdline/console_platform.h"
+#include "core/conversion_settings.h"
 
 #include <cstdio>
 

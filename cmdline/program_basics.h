@@ -15,9 +15,6 @@ constexpr int exitUsage = 2;
 // holds, so that the lines about a file come before its error.
 void ReportError(const std::string& text);
 
-// The defaults are the files of these names beside the program.
-constexpr const char* defaultPaletteName = "Standard.pal";
-constexpr const char* defaultColormapName = "Uicolorm.cmp";
-
+// The files of the default names (core/conversion_settings.h) beside the program.
 std::string DefaultPalettePath();
 std::string DefaultColormapPath();

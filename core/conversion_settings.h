@@ -16,6 +16,12 @@ enum class MipFilter {
     box,    // the mean of the covered source pixels (core/box_filter.h)
 };
 
+// The palette and colormap that both front ends read unless told otherwise:
+// the files of these names in the program's folder (and, for the command
+// line, first in the directory being converted).
+constexpr char defaultPaletteName[] = "Standard.pal";
+constexpr char defaultColormapName[] = "Uicolorm.cmp";
+
 struct ConversionSettings {
     // Made current before the listing and put directly in front of every
     // listed name, so it must end with the path separator.

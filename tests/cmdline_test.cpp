@@ -20,11 +20,12 @@ const std::vector<OptionDefinition> definitions = {
     {'\0', "no-convert", nullptr, "keep the indices"},
     {'\0', "no-colour", nullptr, "an option that shares a beginning with --no-convert"},
 };
+const std::vector<OptionLine> table(definitions.begin(), definitions.end());
 
 // Every option read, as "name=value" ("name" alone for a switch), then the
 // operands as "operand:text".
 std::vector<std::string> ReadAll(const std::vector<std::string>& arguments) {
-    OptionReader reader(arguments, definitions);
+    OptionReader reader(arguments, table);
     std::vector<std::string> read;
     while (const std::optional<ReadOption> option = reader.Next()) {
         read.push_back(std::string(option->definition->longName) +
@@ -143,7 +144,7 @@ TEST(OptionHelp, LinesUpTheDescriptionsAndWrapsThemWithinSeventyNineColumns) {
     };
     // The option column is as wide as the widest option that fits in 30
     // columns; a wider one stands above its description.
-    EXPECT_EQ(OptionHelp(helpDefinitions),
+    EXPECT_EQ(OptionHelp(std::vector<OptionLine>(helpDefinitions.begin(), helpDefinitions.end())),
               "  -p, --palette=FILE          Dark Forces palette (PAL); default:\n"
               "                                Standard.pal in DIRECTORY, else beside this\n"
               "                                program\n"

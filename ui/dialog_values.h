@@ -7,10 +7,6 @@
 
 #include <string>
 
-// The files every start names in the program's folder.
-constexpr char defaultPaletteName[] = "Standard.pal";
-constexpr char defaultColormapName[] = "Uicolorm.cmp";
-
 // The up-down control steps the mipmap count within these; a typed count is
 // not held to them.
 constexpr short mipmapSpinLowest = 1;

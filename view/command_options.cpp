@@ -3,25 +3,24 @@
 #include "cmdline/decimal_number.h"
 #include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 
 #include <cstdio>
 
-const OptionDefinition paletteOptionDefinition = {
-    'p', "palette", "FILE", "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside this program)"};
-const OptionDefinition colormapOptionDefinition = {
-    'c', "colormap", "FILE",
-    "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside this program)"};
-const OptionDefinition helpOptionDefinition = {'h', "help", nullptr, "display this help and exit"};
+const OptionLine paletteOptionLine = {
+    paletteOption, "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside this program)"};
+const OptionLine colormapOptionLine = {
+    colormapOption, "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside this program)"};
 
 PaletteOptions DefaultPaletteOptions() { return PaletteOptions{DefaultPalettePath(), DefaultColormapPath()}; }
 
 bool ApplyPaletteOption(const ReadOption& option, PaletteOptions& options) {
-    if (option.Is(paletteOptionDefinition)) {
+    if (option.Is(paletteOption)) {
         options.palettePath = FileOptionValue(option);
         return true;
     }
-    if (option.Is(colormapOptionDefinition)) {
+    if (option.Is(colormapOption)) {
         options.colormapPath = FileOptionValue(option);
         return true;
     }

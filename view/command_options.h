@@ -1,6 +1,6 @@
 // What the viewing commands do alike on their command lines: the palette
-// options, the help option, numbers within bounds, and the one place where
-// a command's usage error is reported or its help printed.
+// options, numbers within bounds, and the one place where a command's usage
+// error is reported or its help printed.
 #pragma once
 
 #include "cmdline/option_reader.h"
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-// Lines of a command's option table.
-extern const OptionDefinition paletteOptionDefinition;   // -p, --palette=FILE
-extern const OptionDefinition colormapOptionDefinition;  // -c, --colormap=FILE
-extern const OptionDefinition helpOptionDefinition;      // -h, --help
+// The lines of --palette and --colormap (cmdline/shared_options.h) in a
+// viewing command's option table, with the help they have there.
+extern const OptionLine paletteOptionLine;
+extern const OptionLine colormapOptionLine;
 
 // The palette and colormap beside the program, until an option names others.
 PaletteOptions DefaultPaletteOptions();

@@ -3,6 +3,7 @@
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 #include "view/file_info.h"
 #include "view/command_options.h"
@@ -17,9 +18,9 @@ namespace {
 
 const OptionDefinition coloursDefinition = {'\0', "colours", nullptr, "also list every palette entry of PAL and CMP files"};
 
-const std::vector<OptionDefinition>& OptionTable() {
-    static const std::vector<OptionDefinition> definitions = {coloursDefinition, helpOptionDefinition};
-    return definitions;
+const std::vector<OptionLine>& OptionTable() {
+    static const std::vector<OptionLine> table = {coloursDefinition, helpOption};
+    return table;
 }
 
 std::string InfoHelp() {
@@ -38,7 +39,7 @@ bool ReadInfoOptions(const std::vector<std::string>& arguments, InfoOptions& opt
                      std::vector<std::string>& files) {
     OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionDefinition)) return false;
+        if (option->Is(helpOption)) return false;
         if (option->Is(coloursDefinition)) options.listColours = true;
     }
     files = reader.Operands();

@@ -5,6 +5,7 @@
 #include "cmdline/option_reader.h"
 #include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/file_kind.h"
@@ -153,10 +154,10 @@ bool PutPicturesInPlace(PngRun& run) {
 const OptionDefinition levelsDefinition = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
 const OptionDefinition outputDefinition = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
 
-const std::vector<OptionDefinition>& OptionTable() {
-    static const std::vector<OptionDefinition> definitions = {paletteOptionDefinition, colormapOptionDefinition, levelsDefinition, outputDefinition,
-                                                  helpOptionDefinition};
-    return definitions;
+const std::vector<OptionLine>& OptionTable() {
+    static const std::vector<OptionLine> table = {paletteOptionLine, colormapOptionLine, levelsDefinition,
+                                                  outputDefinition, helpOption};
+    return table;
 }
 
 std::string PngHelp() {
@@ -176,7 +177,7 @@ std::string PngHelp() {
 bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& options) {
     OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionDefinition)) return false;
+        if (option->Is(helpOption)) return false;
         if (ApplyPaletteOption(*option, options.palettes)) continue;
         if (option->Is(levelsDefinition)) options.levels = true;
         if (option->Is(outputDefinition)) options.outputDirectory = FileOptionValue(*option);

@@ -6,6 +6,7 @@
 #include "cmdline/option_reader.h"
 #include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
+#include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/contact_sheet.h"
@@ -270,20 +271,22 @@ std::vector<SheetSource> ArchiveSources(const std::string& archive) {
     return sources;
 }
 
-const OptionDefinition outputDefinition = {'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
+const OptionDefinition outputDefinition = {
+    'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
 const OptionDefinition columnsDefinition = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
-const OptionDefinition boxDefinition = {'\0', "box", "N",
-                            "largest picture side shown, 8 to 4096; larger pictures are shown reduced "
-                            "(default: 128)"};
+const OptionDefinition boxDefinition = {
+    '\0', "box", "N", "largest picture side shown, 8 to 4096; larger pictures are shown reduced (default: 128)"};
 
-const std::vector<OptionDefinition>& OptionTable() {
-    static const std::vector<OptionDefinition> definitions = [] {
-        std::vector<OptionDefinition> all = {paletteOptionDefinition, colormapOptionDefinition, outputDefinition, columnsDefinition, boxDefinition};
-        for (const OptionDefinition& definition : SheetConversionDefinitions()) all.push_back(definition);
-        all.push_back(helpOptionDefinition);
+const std::vector<OptionLine>& OptionTable() {
+    static const std::vector<OptionLine> table = [] {
+        std::vector<OptionLine> all = {paletteOptionLine, colormapOptionLine, outputDefinition, columnsDefinition,
+                                       boxDefinition};
+        const std::vector<OptionLine>& conversion = SheetConversionLines();
+        all.insert(all.end(), conversion.begin(), conversion.end());
+        all.push_back(helpOption);
         return all;
     }();
-    return definitions;
+    return table;
 }
 
 std::string SheetHelp() {
@@ -307,9 +310,10 @@ std::string SheetHelp() {
 bool ReadSheetOptions(const std::vector<std::string>& arguments, SheetOptions& options) {
     OptionReader reader(arguments, OptionTable());
     while (const std::optional<ReadOption> option = reader.Next()) {
-        if (option->Is(helpOptionDefinition)) return false;
+        if (option->Is(helpOption)) return false;
         if (ApplyPaletteOption(*option, options.palettes)) continue;
-        if (ApplySheetConversionOption(*option, options.conversion)) {
+        // The table's other conversion options: --weight, --match, --avoid-fullbright.
+        if (ApplyConversionOption(*option, options.conversion)) {
             options.convert = true;
             continue;
         }

@@ -1,8 +1,6 @@
 #include "view/sheet_conversion.h"
 
-#include "cmdline/colour_options.h"
-#include "cmdline/decimal_number.h"
-#include "cmdline/option_values.h"
+#include "cmdline/shared_options.h"
 #include "core/conversion_table.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
@@ -10,28 +8,19 @@
 
 #include <memory>
 
-const std::vector<OptionDefinition>& SheetConversionDefinitions() {
-    static const std::vector<OptionDefinition> definitions = {
-        {'w', "weight", "W",
+const std::vector<OptionLine>& SheetConversionLines() {
+    static const std::vector<OptionLine> table = {
+        {weightOption,
          "convert with this weight of red in the colour distance instead of reading the MAT files, a "
          "decimal number as for a conversion (default: 2.5)"},
-        {'\0', "match", "METHOD",
+        {matchOption,
          "convert with this match instead of reading the MAT files: weighted (the weighted RGB distance "
          "of --weight) or oklab (the distance in the perceptual OKLab space) (default: weighted)"},
-        {'\0', "avoid-fullbright", nullptr,
+        {avoidFullbrightOption,
          "convert without the colours that all of the colormap's light levels leave unchanged, instead "
          "of reading the MAT files"},
     };
-    return definitions;
-}
-
-bool ApplySheetConversionOption(const ReadOption& option, ConversionSettings& settings) {
-    const std::string name = option.definition->longName;
-    if (name == "weight") settings.colourWeight = DecimalNumberOption(option.Name(), option.value);
-    else if (name == "match") settings.matchMethod = NamedOptionValue(option, MatchMethodNamed);
-    else if (name == "avoid-fullbright") settings.avoidFullbright = true;
-    else return false;
-    return true;
+    return table;
 }
 
 ConversionTable SheetConversionTable(const ConversionSettings& settings) {

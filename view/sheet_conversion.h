@@ -14,13 +14,9 @@
 
 class CImageCell;
 
-// Their lines of the sheet's option table.
-const std::vector<OptionDefinition>& SheetConversionDefinitions();
-
-// Applies --weight, --match or --avoid-fullbright to settings; returns
-// whether option was one of them. A value that is not the converter's
-// raises UsageError in the converter's words.
-bool ApplySheetConversionOption(const ReadOption& option, ConversionSettings& settings);
+// Their lines of the sheet's option table (cmdline/shared_options.h), with
+// the help they have there.
+const std::vector<OptionLine>& SheetConversionLines();
 
 // The table of such a conversion, from the settings' palette and colormap.
 // Raises FileError.
