@@ -135,6 +135,19 @@ TEST(DecimalNumbers, OptionsGiveOneWordingForEveryBadNumber) {
     }
 }
 
+TEST(OptionReader, TellsOptionsApartByTheirDefinitionNotTheirName) {
+    const OptionDefinition quiet = {'q', "quiet", nullptr, "say nothing"};
+    const OptionDefinition copy = quiet;  // the same name, another option
+    const std::vector<OptionLine> commandTable = {{quiet, "print no warnings"}};
+    OptionReader reader({"--quiet"}, commandTable);
+    const std::optional<ReadOption> option = reader.Next();
+    ASSERT_TRUE(option.has_value());
+    EXPECT_TRUE(option->Is(quiet));
+    EXPECT_FALSE(option->Is(copy));
+    // The line's own help stands in the help, the definition's nowhere.
+    EXPECT_EQ(OptionHelp(commandTable), "  -q, --quiet  print no warnings\n");
+}
+
 TEST(OptionHelp, LinesUpTheDescriptionsAndWrapsThemWithinSeventyNineColumns) {
     const std::vector<OptionDefinition> helpDefinitions = {
         {'p', "palette", "FILE",
