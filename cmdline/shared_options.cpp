@@ -2,7 +2,9 @@
 
 #include "cmdline/decimal_number.h"
 #include "cmdline/option_values.h"
+#include "cmdline/usage_error.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,19 @@ const OptionDefinition helpOption = {'h', "help", nullptr, "display this help an
 
 namespace {
 
+// The largest weight magnitude taken: beyond about 1e152 the squared
+// distances of 8-bit colours overflow to infinity, every colour then being as
+// near as any other, and every pixel would become index 0.
+constexpr double maxColourWeight = 1e150;
+
+double ColourWeightOption(const ReadOption& option) {
+    const double weight = DecimalNumberOption(option.Name(), option.value);
+    if (std::fabs(weight) > maxColourWeight)
+        throw UsageError("weight too large for " + option.Name() + ": " + Quoted(option.value) +
+                         " (the largest accepted magnitude is 1e150)");
+    return weight;
+}
+
 std::optional<MatchMethod> MatchMethodNamed(const std::string& name) {
     if (name == "weighted") return MatchMethod::weighted;
     if (name == "oklab") return MatchMethod::oklab;
@@ -62,7 +77,7 @@ bool ApplyConversionOption(const ReadOption& option, ConversionSettings& setting
     if (option.Is(paletteOption)) settings.palettePath = FileOptionValue(option);
     else if (option.Is(colormapOption)) settings.colormapPath = FileOptionValue(option);
     else if (option.Is(mipmapsOption)) settings.mipmapCount = DecimalIntegerOption(option.Name(), option.value);
-    else if (option.Is(weightOption)) settings.colourWeight = DecimalNumberOption(option.Name(), option.value);
+    else if (option.Is(weightOption)) settings.colourWeight = ColourWeightOption(option);
     else if (option.Is(noConvertOption)) settings.convertColours = false;
     else if (option.Is(matchOption)) settings.matchMethod = NamedOptionValue(option, MatchMethodNamed);
     else if (option.Is(avoidFullbrightOption)) settings.avoidFullbright = true;

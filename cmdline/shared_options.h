@@ -26,6 +26,8 @@ extern const OptionDefinition helpOption;             // -h, --help
 // conversion's (all of the above but --quiet and --help); returns whether it
 // was. Raises UsageError for a value the option does not take: "empty file
 // name for --palette", "invalid number for --mipmaps: 'x'", "invalid
-// argument 'cielab' for --match". The names of --match and --mip-filter are
+// argument 'cielab' for --match", and for a weight beyond 1e150 in magnitude,
+// whose squared distances would overflow: "weight too large for --weight:
+// '1e153' (the largest accepted magnitude is 1e150)". The names of --match and --mip-filter are
 // taken exactly as written, in lower case.
 bool ApplyConversionOption(const ReadOption& option, ConversionSettings& settings);

@@ -478,6 +478,11 @@ TEST_F(CliTest, MalformedCommandLinesAreUsageErrorsInGnuWords) {
         {{"--weight", " 2.5", directory}, "invalid number for --weight: ' 2.5'"},
         {{"--weight", "inf", directory}, "invalid number for --weight: 'inf'"},
         {{"--weight", "1,5", directory}, "invalid number for --weight: '1,5'"},
+        // Squared distances under these weights overflow to infinity.
+        {{"--weight", "1e153", directory},
+         "weight too large for --weight: '1e153' (the largest accepted magnitude is 1e150)"},
+        {{"-w", "-1.5e150", directory},
+         "weight too large for --weight: '-1.5e150' (the largest accepted magnitude is 1e150)"},
         {{"--frobnicate", directory}, "unrecognized option '--frobnicate'"},
         {{"--bogus"}, "unrecognized option '--bogus'"},
         {{"-V"}, "invalid option -- 'V'"},

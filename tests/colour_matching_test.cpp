@@ -103,6 +103,9 @@ const RgbColour grey = Rgb(100, 100, 100);
 const RgbColour white = Rgb(255, 255, 255);
 
 const NearestCase nearestCases[] = {
+    // The largest weight the command line takes: its squared distances are
+    // still finite, so the nearer red still wins.
+    {"weight 1e150: distances stay finite", 1e150, grey, white, {{5, Rgb(99, 100, 100)}}, 5},
     // Ties and duplicates.
     {"mirror images at the same distance: the lower index", 2.5, grey, white,
      {{9, Rgb(110, 100, 100)}, {3, Rgb(90, 100, 100)}}, 3},

@@ -773,6 +773,10 @@ TEST_F(ViewCommands, SheetWeightIsReadAsTheConvertersIs) {
                                             newline);
         EXPECT_FALSE(FileExists(work / "refused.png"));
     }
+    const ProcessResult huge = Run(Command("sheet", {"-w", "1e153", "-o", work / "refused.png", folder}));
+    EXPECT_EQ(huge.exitCode, 2);
+    EXPECT_TRUE(Contains(huge.standardError, "(the largest accepted magnitude is 1e150)")) << huge.standardError;
+    EXPECT_FALSE(FileExists(work / "refused.png"));
 }
 
 TEST_F(ViewCommands, PngSaysWhyATextureIsNotDrawn) {
