@@ -130,3 +130,10 @@ std::string ProgressLine(const std::string& status, std::optional<FileCount> fil
     if (used >= width) return ShortenedInTheMiddle(line, width);
     return line + ShortenedInTheMiddle(Printable(status), width - used);
 }
+
+std::string SummaryLine(const std::string& summary, FileCount files, int columns) {
+    const std::string line = ProgressLine(summary, files, columns);
+    const bool whole =
+        line.size() >= summary.size() && line.compare(line.size() - summary.size(), summary.size(), summary) == 0;
+    return whole ? line : ProgressLine(summary, std::nullopt, columns);
+}

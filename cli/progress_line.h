@@ -25,6 +25,12 @@ struct FileCount {
 // characters of status show as '?'.
 std::string ProgressLine(const std::string& status, std::optional<FileCount> files, int columns);
 
+// The last line of a completed run, whose summary ends in its own count of
+// files: laid out as ProgressLine lays it when it fits whole; else the
+// summary alone, so that no count is cut; cut in its middle only when not
+// even that fits.
+std::string SummaryLine(const std::string& summary, FileCount files, int columns);
+
 // text cut to at most width columns by putting "..." in place of its
 // middle; unchanged when it fits.
 std::string ShortenedInTheMiddle(const std::string& text, std::size_t width);

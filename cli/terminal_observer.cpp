@@ -61,7 +61,10 @@ void TerminalObserver::ShowWarning(const std::string& path, const std::string& t
 void TerminalObserver::RedrawProgressLine() {
     std::optional<FileCount> files;
     if (m_rangeKnown) files = FileCount{m_filesDone, m_fileTotal};
-    std::string line = ProgressLine(m_status, files, m_columns());
+    Draw(ProgressLine(m_status, files, m_columns()));
+}
+
+void TerminalObserver::Draw(std::string line) {
     const std::size_t length = ColumnCount(line);
     // Blank out what is left of a longer previous line.
     if (length < m_lastLineLength) line.append(m_lastLineLength - length, ' ');
@@ -77,7 +80,7 @@ void TerminalObserver::Finish(bool completed) {
     if (m_mode == Mode::progress && completed) {
         m_status += " " + std::to_string(m_filesDone) + (m_filesDone == 1 ? " MAT file" : " MAT files") +
                     " written.";
-        RedrawProgressLine();
+        Draw(SummaryLine(m_status, FileCount{m_filesDone, m_fileTotal}, m_columns()));
     }
     if (!m_lineOpen) return;
     std::fputc('\n', m_progressStream);

@@ -65,6 +65,7 @@ public:
 private:
     void StopIfAsked() const;
     void RedrawProgressLine();
+    void Draw(std::string line);
 
     Mode m_mode;
     std::FILE* m_lineStream;

@@ -140,6 +140,31 @@ TEST_F(TerminalObserverTest, ProgressLineFollowsTheTerminalsWidthAsItChanges) {
     EXPECT_EQ(redraws[2].find('['), std::string::npos) << "no bar in 30 columns";
 }
 
+// The last state's counts are never cut: when the line's count and the
+// summary do not fit together, the summary, which holds the count, stands alone.
+TEST_F(TerminalObserverTest, SummaryKeepsItsCountsOnANarrowTerminal) {
+    const std::pair<int, std::string> cases[] = {
+        {80, "[###################] 10000/10000 Done. 10000 MAT files written."},
+        {43, "10000/10000 Done. 10000 MAT files written."},
+        {40, "Done. 10000 MAT files written."},
+        {31, "Done. 10000 MAT files written."},
+    };
+    for (const auto& [width, expected] : cases) {
+        SCOPED_TRACE(width);
+        TempStream stream(std::tmpfile());
+        ASSERT_TRUE(stream);
+        {
+            TerminalObserver observer(TerminalObserver::Mode::progress, stdout, stream.get(),
+                                      [width = width] { return width; }, [] { return 0; });
+            observer.SetProgressRange(0, 10000);
+            for (int i = 0; i < 10000; ++i) observer.StepProgress();
+            observer.ShowStatus("Done.");
+            observer.Finish(true);
+        }
+        EXPECT_EQ(Redraws(Contents(stream.get())).back(), expected);
+    }
+}
+
 TEST_F(TerminalObserverTest, ProgressLineCountsEveryFileOfAListingBeyond65535) {
     {
         TerminalObserver observer = Observer(TerminalObserver::Mode::progress);
