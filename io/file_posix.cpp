@@ -145,6 +145,11 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // A file that will replace the target keeps its permission bits, and a
+    // target this user may not write is refused as opening it would be.
+    struct stat target {};
+    const bool replaces = ::stat(targetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    if (replaces && ::access(targetPath.c_str(), W_OK) != 0) RaiseOpenError(errno, targetPath);
     // The process id and a counter make a name of our own; O_EXCL makes sure
     // that no file of that name, not even a link, is taken over.
     const std::string stem = targetPath + "." + std::to_string(::getpid()) + ".";
@@ -156,7 +161,14 @@ std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::st
         } while (descriptor < 0 && errno == EINTR);
         if (descriptor >= 0) {
             temporaryPath = candidate;
-            return std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
+            auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
+            if (replaces && ::fchmod(descriptor, target.st_mode & 0777) != 0) {
+                const int error = errno;
+                file.reset();
+                ::unlink(candidate.c_str());
+                RaiseOpenError(error, targetPath);
+            }
+            return file;
         }
         if (errno != EEXIST || attempt >= 100) RaiseOpenError(errno, targetPath);
     }

@@ -106,6 +106,10 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+    // A read-only target is refused as opening it for writing would be.
+    const DWORD targetAttributes = ::GetFileAttributesA(targetPath.c_str());
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw FileError(KindFromOsError(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED, targetPath);
     // The process id and a counter make a name of our own; CREATE_NEW makes
     // sure that no existing file of that name is taken over.
     const std::string stem = targetPath + "." + std::to_string(::GetCurrentProcessId()) + ".";

@@ -316,6 +316,40 @@ TEST_F(CliProcessTest, UnusableDirectoryIsRefusedLikeAMissingOne) {
     }
 }
 
+// --- Replacing a GOB ---------------------------------------------------------------
+
+// The GOB that replaces an earlier one keeps its permission bits, whatever
+// the umask would give a new file.
+TEST_F(CliProcessTest, AReplacedGobKeepsItsPermissionBits) {
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string gob = work / "out.gob";
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        WriteFileBytes(gob, Bytes{'o', 'l', 'd'});
+        ASSERT_EQ(::chmod(gob.c_str(), mode), 0);
+        ChildProcess child(CliPath(), Arguments({"--output", gob, work.Path()}), {});
+        ASSERT_EQ(child.Wait().exitCode, 0) << child.ErrorOutput();
+        struct stat status {};
+        ASSERT_EQ(::stat(gob.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_NE(ReadFileBytes(gob), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
+// A GOB this user may not write is refused before the run, as a MAT is.
+TEST_F(CliProcessTest, AReadOnlyGobIsRefusedAsAReadOnlyMatIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes files whatever their mode";
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string gob = work / "out.gob";
+    WriteFileBytes(gob, Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod(gob.c_str(), 0444), 0);
+    ChildProcess child(CliPath(), Arguments({"--output", gob, work.Path()}), {});
+    EXPECT_EQ(child.Wait().exitCode, 1);
+    EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: Access to " + gob + " was denied.\n");
+    EXPECT_EQ(child.Output().find("wall.bm"), std::string::npos) << "no file converted: " << child.Output();
+    EXPECT_EQ(ReadFileBytes(gob), (Bytes{'o', 'l', 'd'}));
+}
+
 // --- Names that differ only in letter case ---------------------------------------
 
 TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {
