@@ -65,7 +65,8 @@ std::unique_ptr<File> OpenForWriting(const std::string& path);
 // name of its own that no other file has) and sets temporaryPath to its
 // path. It takes the permission bits of a file at targetPath, which it is to
 // replace. Raises FileError with targetPath when no such file can be made, or
-// when targetPath is a file this user may not write (read-only on Windows).
+// when targetPath is a file this user may not write (read-only on Windows)
+// or a directory.
 std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath);
 
 // Puts the file at source in the place of target, replacing a file of that

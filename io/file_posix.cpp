@@ -145,10 +145,13 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
-    // A file that will replace the target keeps its permission bits, and a
-    // target this user may not write is refused as opening it would be.
+    // A file that will replace the target keeps its permission bits; a
+    // target this user may not write, or a directory, which no rename can
+    // replace, is refused now, as opening it would be, not after the writing.
     struct stat target {};
-    const bool replaces = ::stat(targetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const bool exists = ::stat(targetPath.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) RaiseOpenError(EISDIR, targetPath);
+    const bool replaces = exists && S_ISREG(target.st_mode);
     if (replaces && ::access(targetPath.c_str(), W_OK) != 0) RaiseOpenError(errno, targetPath);
     // The process id and a counter make a name of our own; O_EXCL makes sure
     // that no file of that name, not even a link, is taken over.

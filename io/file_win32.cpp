@@ -106,9 +106,11 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
-    // A read-only target is refused as opening it for writing would be.
+    // A read-only target, or a directory, which no rename can replace, is
+    // refused now, as opening it for writing would be, not after the writing.
     const DWORD targetAttributes = ::GetFileAttributesA(targetPath.c_str());
-    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
+        (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         throw FileError(KindFromOsError(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED, targetPath);
     // The process id and a counter make a name of our own; CREATE_NEW makes
     // sure that no existing file of that name is taken over.

@@ -350,6 +350,17 @@ TEST_F(CliProcessTest, AReadOnlyGobIsRefusedAsAReadOnlyMatIs) {
     EXPECT_EQ(ReadFileBytes(gob), (Bytes{'o', 'l', 'd'}));
 }
 
+// A GOB named as an existing directory is refused before any file is converted.
+TEST_F(CliProcessTest, AGobThatIsADirectoryIsRefusedBeforeTheRun) {
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    const std::string gob = work / "out.gob";
+    MakeDirectory(gob);
+    ChildProcess child(CliPath(), Arguments({"--output", gob, work.Path()}), {});
+    EXPECT_EQ(child.Wait().exitCode, 1);
+    EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: Access to " + gob + " was denied.\n");
+    EXPECT_EQ(child.Output().find("wall.bm"), std::string::npos) << "no file converted: " << child.Output();
+}
+
 // --- Names that differ only in letter case ---------------------------------------
 
 TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {
