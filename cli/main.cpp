@@ -100,7 +100,12 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         return exitDone;
     } catch (const RunStopped& stop) {
         observer.Finish(false);
-        ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), total));
+        // A GOB takes its place just before "Done.": a stop before that wrote none.
+        if (IsGobOutput(settings.outputPath) && observer.LastStatus() != "Done.")
+            ReportError(StoppedGobRunText(SignalName(stop.signal), settings.outputPath,
+                                          IsRegularFile(settings.outputPath)));
+        else
+            ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), total));
         return ExitStatusAfterSignal(stop.signal);
     } catch (const OutputError& error) {
         observer.Finish(false);

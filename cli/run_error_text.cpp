@@ -19,3 +19,9 @@ std::string StoppedRunText(const std::string& signalName, std::size_t converted,
     if (converted < total) text += ", the others not started";
     return text;
 }
+
+std::string StoppedGobRunText(const std::string& signalName, const std::string& gobPath, bool earlierGobKept) {
+    std::string text = "stopped by " + signalName + ": no GOB was written";
+    if (earlierGobKept) text += "; the earlier " + gobPath + " is kept as it was";
+    return text;
+}

@@ -19,3 +19,8 @@ std::string RunErrorText(const FileError& error);
 // converted, the others not started"; when the signal came during the last
 // file there are no others to speak of.
 std::string StoppedRunText(const std::string& signalName, std::size_t converted, std::size_t total);
+
+// What a run into a GOB says when a signal stopped it before the GOB took its
+// place: "stopped by SIGINT: no GOB was written", and when a file lies at
+// gobPath, "; the earlier /data/OUT.GOB is kept as it was".
+std::string StoppedGobRunText(const std::string& signalName, const std::string& gobPath, bool earlierGobKept);

@@ -23,8 +23,9 @@ void TerminalObserver::StopIfAsked() const {
 }
 
 void TerminalObserver::ShowStatus(const std::string& text) {
-    StopIfAsked();
+    // Kept before a stop, so that a stop at "Done." shows the run had ended.
     m_status = text;
+    StopIfAsked();
     if (m_mode == Mode::lines) {
         // One write per line: the step after a status may take long (a
         // large file), and a reader of the stream must see the line first.

@@ -155,6 +155,32 @@ TEST_F(CliProcessTest, SignalDuringThePreparationStopsItAndASecondEndsAtOnce) {
     }
 }
 
+// A run into a GOB writes nothing when stopped: it says so, and that an
+// earlier GOB stays as it was.
+TEST_F(CliProcessTest, SignalDuringAGobRunSaysNoGobWasWritten) {
+    constexpr int fileCount = 60;
+    constexpr std::int16_t side = 1024;
+    for (int i = 0; i < fileCount; ++i)
+        WriteFileBytes(work / ("f" + TwoDigits(i) + ".bm"), UniformBm(side, side, static_cast<std::uint8_t>(i)));
+    const std::string gob = inputs / "out.gob";
+    const Bytes earlier{'o', 'l', 'd'};
+    for (const bool earlierGob : {false, true}) {
+        SCOPED_TRACE(earlierGob ? "an earlier GOB" : "no earlier GOB");
+        if (earlierGob) WriteFileBytes(gob, earlier);
+        ChildProcess child(CliPath(), Arguments({"--output", gob, work.Path()}), {});
+        ASSERT_TRUE(child.WaitForOutput("Writing " + gob + "/mat/f00.mat...\n")) << child.Output();
+        child.Signal(SIGINT);
+        const ChildProcess::End end = child.Wait();
+        EXPECT_EQ(end.exitCode, 130);
+        EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: stopped by SIGINT: no GOB was written" +
+                                           (earlierGob ? "; the earlier " + gob + " is kept as it was" : "") + "\n");
+        EXPECT_EQ(FileExists(gob), earlierGob);
+        if (earlierGob) {
+            EXPECT_EQ(ReadFileBytes(gob), earlier);
+        }
+    }
+}
+
 // A stop that leaves no file unconverted does not speak of others.
 TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
     const std::string pipe = inputs / "palette-pipe";
