@@ -7,7 +7,7 @@
 bool IsArchiveSource(const std::string& source) {
     if (!IsRegularFile(source)) return false;
     try {
-        return IsGobFile(source);
+        return IsGobFile(source) || HasGobName(source);
     } catch (const FileError&) {
         return true;
     }

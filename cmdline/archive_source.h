@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Whether source is a regular file that begins with a GOB signature. A file
-// that cannot be read is taken for one, so that the listing of its entries
+// Whether source is a regular file that begins with a GOB signature or is
+// named as one (HasGobName). A file that cannot be read, or so named but no
+// archive (empty, say), is taken for one, so that the listing of its entries
 // says why it cannot be read.
 bool IsArchiveSource(const std::string& source);

@@ -75,11 +75,7 @@ private:
 
 }  // namespace
 
-bool IsGobOutput(const std::string& outputPath) {
-    const std::size_t n = outputPath.size();
-    return n >= 4 && outputPath[n - 4] == '.' && (outputPath[n - 3] | 0x20) == 'g' && (outputPath[n - 2] | 0x20) == 'o' &&
-           (outputPath[n - 1] | 0x20) == 'b';
-}
+bool IsGobOutput(const std::string& outputPath) { return HasGobName(outputPath); }
 
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs) {
     if (IsGobOutput(settings.outputPath)) return std::make_unique<GobOutputs>(settings, inputs);

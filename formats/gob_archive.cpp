@@ -145,6 +145,12 @@ bool IsGobFile(const std::string& path) {
                                        std::memcmp(signature, jediKnightSignature, 4) == 0);
 }
 
+bool HasGobName(const std::string& path) {
+    const std::size_t n = path.size();
+    return n >= 4 && path[n - 4] == '.' && FoldName(path[n - 3]) == 'g' && FoldName(path[n - 2]) == 'o' &&
+           FoldName(path[n - 1]) == 'b';
+}
+
 std::string ArchiveEntryPath(const std::string& archivePath, const std::string& entryName) {
     std::string path = archivePath + "/" + entryName;
     for (std::size_t i = archivePath.size(); i < path.size(); ++i)

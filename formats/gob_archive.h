@@ -102,6 +102,10 @@ private:
 // Raises the FileError of a failed open.
 bool IsGobFile(const std::string& path);
 
+// Whether path's name ends in ".gob", in any letter case: a file so named is
+// meant as an archive, and when it is none the archive reader says why.
+bool HasGobName(const std::string& path);
+
 // "<archive>/<entry>" with the entry's folders separated by '/': how paths
 // into archives are shown and typed.
 std::string ArchiveEntryPath(const std::string& archivePath, const std::string& entryName);

@@ -4,6 +4,25 @@
 #include "io/file.h"
 #include "io/file_error.h"
 
+namespace {
+
+// The entry that the rest of a path after its archive names, read as the
+// file system reads a path: empty and "." segments name nothing, so
+// "DARK.GOB/./SECBASE.PAL" and "DARK.GOB//SECBASE.PAL" are SECBASE.PAL.
+std::string EntryName(const std::string& rest) {
+    std::string name;
+    for (std::size_t start = 0; start <= rest.size();) {
+        std::size_t end = start;
+        while (end < rest.size() && !IsPathSeparator(rest[end])) ++end;
+        const std::string segment = rest.substr(start, end - start);
+        if (!segment.empty() && segment != ".") name += (name.empty() ? "" : "/") + segment;
+        start = end + 1;
+    }
+    return name;
+}
+
+}  // namespace
+
 std::unique_ptr<File> OpenInput(const std::string& path) {
     // A plain file first: one look, and every path that named a file before
     // archives were known still opens as it did.
@@ -14,9 +33,9 @@ std::unique_ptr<File> OpenInput(const std::string& path) {
             if (!IsPathSeparator(path[end]) || IsPathSeparator(path[end - 1])) continue;
             const std::string prefix = path.substr(0, end);
             if (!IsRegularFile(prefix)) continue;
-            if (!IsGobFile(prefix)) break;
+            if (!IsGobFile(prefix) && !HasGobName(prefix)) break;
             const CGobArchive archive(prefix);
-            const GobEntry* entry = archive.Find(path.substr(end + 1));
+            const GobEntry* entry = archive.Find(EntryName(path.substr(end + 1)));
             if (entry == nullptr) throw FileError(FileError::fileNotFound, -1, path);
             return archive.OpenEntry(*entry);
         }

@@ -94,6 +94,32 @@ TEST_F(CliArchiveTest, AnArchiveIntoOneGobAndAnArchiveWithoutAPlaceForItsMats) {
               Lines({programName + ": " + archive + ": a GOB archive as the source needs --output DIR or --output FILE.gob"}));
 }
 
+// A path into an archive is read as the file system reads one: empty and "."
+// segments name nothing.
+TEST_F(CliArchiveTest, PathsIntoAnArchiveSkipEmptyAndDotSegments) {
+    for (const char* entry : {"DARK.GOB/./SECBASE.PAL", "DARK.GOB//SECBASE.PAL", "DARK.GOB/.//./secbase.pal"}) {
+        SCOPED_TRACE(entry);
+        const ProcessResult result = Run({"info", work / entry});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_NE(result.standardOutput.find("PAL"), std::string::npos) << result.standardOutput;
+    }
+    EXPECT_EQ(Run({"info", work / "DARK.GOB/../SECBASE.PAL"}).exitCode, 1) << "\"..\" is no way into an archive";
+}
+
+// A file named as an archive that is none, an empty one say, is reported in
+// the archive reader's words, as a source and inside a path.
+TEST_F(CliArchiveTest, AnEmptyArchiveGetsTheArchivesOwnMessage) {
+    const std::string empty = work / "EMPTY.GOB";
+    WriteFileBytes(empty, {});
+    const std::string message = empty + " is not a readable GOB archive: it is too short for a GOB header.";
+    const ProcessResult source = Run(Converting({"-q", "-o", work / "out", empty}));
+    EXPECT_EQ(source.exitCode, 1);
+    EXPECT_EQ(source.standardError, Lines({programName + ": " + message}));
+    const ProcessResult inside = Run({"info", empty + "/SECBASE.PAL"});
+    EXPECT_EQ(inside.exitCode, 1);
+    EXPECT_EQ(inside.standardError, Lines({programName + ": " + message}));
+}
+
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));
     MakeDirectory(work / "clean");
