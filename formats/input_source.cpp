@@ -21,24 +21,31 @@ std::string EntryName(const std::string& rest) {
     return name;
 }
 
+// How long the leading part of path is that names an archive; 0 when none does.
+std::size_t ArchiveLength(const std::string& path) {
+    // A plain file first: one look, and every path that named a file before
+    // archives were known still opens as it did.
+    if (IsRegularFile(path)) return 0;
+    // No folder can lie below a file, so the first leading part that is a
+    // file is the only one that can be an archive.
+    for (std::size_t end = 1; end < path.size(); ++end) {
+        if (!IsPathSeparator(path[end]) || IsPathSeparator(path[end - 1])) continue;
+        const std::string prefix = path.substr(0, end);
+        if (!IsRegularFile(prefix)) continue;
+        return IsGobFile(prefix) || HasGobName(prefix) ? end : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<File> OpenInput(const std::string& path) {
-    // A plain file first: one look, and every path that named a file before
-    // archives were known still opens as it did.
-    if (!IsRegularFile(path)) {
-        // No folder can lie below a file, so the first leading part that is a
-        // file is the only one that can be an archive.
-        for (std::size_t end = 1; end < path.size(); ++end) {
-            if (!IsPathSeparator(path[end]) || IsPathSeparator(path[end - 1])) continue;
-            const std::string prefix = path.substr(0, end);
-            if (!IsRegularFile(prefix)) continue;
-            if (!IsGobFile(prefix) && !HasGobName(prefix)) break;
-            const CGobArchive archive(prefix);
-            const GobEntry* entry = archive.Find(EntryName(path.substr(end + 1)));
-            if (entry == nullptr) throw FileError(FileError::fileNotFound, -1, path);
-            return archive.OpenEntry(*entry);
-        }
-    }
-    return OpenForReading(path);
+    const std::size_t archiveLength = ArchiveLength(path);
+    if (archiveLength == 0) return OpenForReading(path);
+    const CGobArchive archive(path.substr(0, archiveLength));
+    const GobEntry* entry = archive.Find(EntryName(path.substr(archiveLength + 1)));
+    if (entry == nullptr) throw FileError(FileError::fileNotFound, -1, path);
+    return archive.OpenEntry(*entry);
 }
+
+std::string ArchiveOfInput(const std::string& path) { return path.substr(0, ArchiveLength(path)); }

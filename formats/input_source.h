@@ -15,3 +15,7 @@ class File;
 // archive: FileError fileNotFound with the whole path when the archive holds
 // no such entry, GobFormatError when its catalogue is damaged.
 std::unique_ptr<File> OpenInput(const std::string& path);
+
+// The leading part of path that names the archive the input lies in, "" for
+// a plain file. Raises the FileError of an archive that cannot be opened.
+std::string ArchiveOfInput(const std::string& path);

@@ -89,6 +89,20 @@ TEST_F(ViewCommands, PngOfABmIsUprightInTheColoursOfThePalette) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(png.At(x, y), PalColour(asymmetricRows[y][x])) << x << ", " << y;
 }
 
+// An entry's picture has no folder of its own to lie in: it goes beside the
+// archive, named after the entry, whatever folder the entry lies in there.
+TEST_F(ViewCommands, PngOfAnArchiveEntryGoesBesideTheArchive) {
+    const std::string archive = work / "TEXTURES.GOB";
+    WriteFileBytes(archive, DarkForcesGob({{"bm\\WALL.BM", SingleBm(3, 2, asymmetricColumns)},
+                                           {"SWITCH.BM", MultipleBm({{1, 1, {1}}, {1, 1, {2}}})}}));
+    const ProcessResult result = Run(Command("png", {archive + "/bm/wall.bm", archive + "/SWITCH.BM"}));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, Lines({"Wrote " + work / "wall.bm.png" + " (3 x 2)",
+                                            "Wrote " + work / "SWITCH.BM.0.png" + " (1 x 1)",
+                                            "Wrote " + work / "SWITCH.BM.1.png" + " (1 x 1)"}));
+    EXPECT_EQ(DecodePng(work / "wall.bm.png").At(0, 1), PalColour(asymmetricRows[1][0]));
+}
+
 TEST_F(ViewCommands, PngOfAMultipleBmHasEveryFrame) {
     WriteFileBytes(work / "switch.bm", MultipleBm({{3, 2, asymmetricColumns}, {1, 2, {40, 41}}, {0, 2, {}}}));
     const std::string outputs = work / "out";

@@ -16,6 +16,7 @@
 #include "view/palettes.h"
 #include "view/texture_pictures.h"
 #include "view/view_error.h"
+#include "formats/input_source.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
 
@@ -52,11 +53,16 @@ struct PngRun {
 
 // Where the PNG of picture `index` of count pictures of input goes:
 // "WALL.BM.png" for a file of one picture, "SWITCH.BM.0.png", ".1.png", ...
-// for several; beside the input, or in outputDirectory.
+// for several; beside the input (beside the archive for an entry of one),
+// or in outputDirectory.
 std::string PngPath(const std::string& input, std::size_t index, std::size_t count,
                     const std::string& outputDirectory) {
-    const std::string base = outputDirectory.empty() ? input
-                                                     : WithTrailingSeparator(outputDirectory) + FileNamePart(input);
+    std::string base = input;
+    if (!outputDirectory.empty()) {
+        base = WithTrailingSeparator(outputDirectory) + FileNamePart(input);
+    } else if (const std::string archive = ArchiveOfInput(input); !archive.empty()) {
+        base = archive.substr(0, archive.size() - FileNamePart(archive).size()) + FileNamePart(input);
+    }
     return count == 1 ? base + ".png" : base + "." + std::to_string(index) + ".png";
 }
 
