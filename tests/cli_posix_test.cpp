@@ -306,6 +306,29 @@ TEST_F(CliProcessTest, TheBarNeedsATerminalOnStandardErrorAndTheLinesGoToStandar
     }
 }
 
+// --- A full disk -------------------------------------------------------------------
+
+// A sheet whose working file cannot grow says so once and stops, instead of
+// once for every picture left. The shell caps the size of the files the
+// program writes (ulimit -f, in blocks of 512 bytes); with SIGXFSZ ignored,
+// a write past the cap fails as on a full disk.
+TEST_F(CliProcessTest, SheetOnAFullDiskReportsTheWorkingFileOnce) {
+    std::vector<GobFixtureEntry> entries;
+    for (int i = 0; i < 6; ++i) entries.push_back({"W" + TwoDigits(i) + ".BM", UniformBm(32, 32, 1)});
+    const std::string archive = work / "TEXTURES.GOB";
+    WriteFileBytes(archive, DarkForcesGob(entries));
+    const std::string sheet = work / "sheet.png";
+    ChildProcess child("/bin/sh",
+                       {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", CliPath(), "sheet", "-p", palette,
+                        "-c", colormap, "-o", sheet, archive},
+                       {});
+    EXPECT_EQ(child.Wait().exitCode, 1);
+    EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: the working file " + sheet +
+                                       ".tiles.part of the sheet could not be written or read back.\n");
+    EXPECT_FALSE(FileExists(sheet));
+    EXPECT_FALSE(FileExists(sheet + ".tiles.part"));
+}
+
 // --- Directories that cannot be used -----------------------------------------------
 
 // Root enters and lists every directory whatever its mode; ctest runs this

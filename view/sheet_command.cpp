@@ -379,6 +379,7 @@ int RunSheet(int argc, char** argv) {
             outputs.AddInput(bm.bmPath);
             if (!bm.matPath.empty()) outputs.AddInput(bm.matPath);
             AddEntries(sheet, bm);
+            if (store.Failed()) return;  // reported once, for the picture it failed at
         }
         written = WritePages(sheet, options, sheetPath, outputs);
     });

@@ -14,7 +14,8 @@ TileStore::~TileStore() {
     std::remove(m_path.c_str());
 }
 
-void TileStore::Fail() const {
+void TileStore::Fail() {
+    m_failed = true;
     throw ViewError("the working file " + m_path + " of the sheet could not be written or read back.");
 }
 

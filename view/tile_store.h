@@ -31,10 +31,15 @@ public:
     // The indices of a stored picture. Raises ViewError.
     std::vector<std::uint8_t> Get(const StoredPicture& picture);
 
+    // Whether a writing or reading has failed: the sheet cannot be made, and
+    // trying the next picture would only fail again (a full disk).
+    bool Failed() const { return m_failed; }
+
 private:
-    [[noreturn]] void Fail() const;
+    [[noreturn]] void Fail();
 
     std::string m_path;
     std::fstream m_file;
     std::uint64_t m_size = 0;
+    bool m_failed = false;
 };
