@@ -2,9 +2,11 @@
 
 #include "cmdline/console_platform.h"
 #include "core/output_name.h"
+#include "formats/input_source.h"
+#include "io/exception.h"
+#include "io/file.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -22,25 +24,26 @@ struct FileStart {
     std::size_t size;  // counted up to one byte past the longest colormap
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Only regular files are looked at: opening a pipe or a device here would
-// take what the run is to read, or wait for it.
+// Only regular files and entries of archives are looked at: opening a pipe
+// or a device here would take what the run is to read, or wait for it. A
+// file that cannot be read gets no warning: the run says why.
 std::optional<FileStart> ReadStart(const std::string& path) {
-    if (!IsRegularFile(path)) return std::nullopt;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    FileStart start{std::string(), 0};
-    char buffer[4096];
-    while (start.size <= colormapWithTransparencySize) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (got == 0) break;
-        if (start.head.size() < 12) start.head.append(buffer, std::min<std::size_t>(got, 12 - start.head.size()));
-        start.size += got;
+    try {
+        if (!IsRegularFile(path) && ArchiveOfInput(path).empty()) return std::nullopt;
+        const std::unique_ptr<File> file = OpenInput(path);
+        FileStart start{std::string(), 0};
+        std::uint8_t buffer[4096];
+        while (start.size <= colormapWithTransparencySize) {
+            const std::size_t got = file->Read(buffer, sizeof buffer);
+            if (got == 0) break;
+            if (start.head.size() < 12)
+                start.head.append(reinterpret_cast<const char*>(buffer), std::min<std::size_t>(got, 12 - start.head.size()));
+            start.size += got;
+        }
+        return start;
+    } catch (const CException&) {
+        return std::nullopt;
     }
-    return start;
 }
 
 std::int32_t Int32At(const std::string& bytes, std::size_t offset) {

@@ -120,6 +120,27 @@ TEST_F(CliArchiveTest, AnEmptyArchiveGetsTheArchivesOwnMessage) {
     EXPECT_EQ(inside.standardError, Lines({programName + ": " + message}));
 }
 
+// The warnings about a palette or a colormap before a run are the same when
+// the file lies inside an archive.
+TEST_F(CliArchiveTest, PaletteAndColormapInsideAnArchiveAreWarnedAbout) {
+    const std::string inputs = work / "INPUTS.GOB";
+    WriteFileBytes(inputs, DarkForcesGob({{"CMP.PAL", Colormap(30)}, {"SHORT.CMP", ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(100, 0).Build()}}));
+    const ProcessResult palette =
+        Run({"-q", "-p", inputs + "/CMP.PAL", "-c", colormap, "-o", work / "out", archive});
+    EXPECT_EQ(palette.exitCode, 0) << palette.standardError;
+    EXPECT_EQ(palette.standardError,
+              Lines({programName + ": warning: " + inputs +
+                     "/CMP.PAL begins with 'CMP ', the signature of a colormap; it is read as a palette all the same"}));
+
+    const ProcessResult shortColormap = Run(Converting({"-q", "-c", inputs + "/short.cmp", "-o", work / "out", archive}));
+    EXPECT_EQ(shortColormap.exitCode, 1);
+    EXPECT_EQ(shortColormap.standardError.rfind(
+                  programName + ": warning: " + inputs + "/short.cmp holds 112 bytes, fewer than the 17216 a " +
+                  "colormap needs; it looks like a colormap cut short" + newline, 0),
+              0u)
+        << shortColormap.standardError;
+}
+
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));
     MakeDirectory(work / "clean");
