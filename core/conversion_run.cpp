@@ -14,9 +14,11 @@
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
+#include "formats/input_source.h"
 #include "formats/mat_texture_extras.h"
 #include "io/directory.h"
 #include "io/exception.h"
+#include "io/file.h"
 
 #include <memory>
 #include <vector>
@@ -127,7 +129,9 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
 // before any input is touched.
 void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserver& observer) {
     observer.ShowStatus("Creating view palette...");
-    tables.viewPalette = WithFileInHand(settings.palettePath, [&] { return CreateViewPalette(settings.palettePath); });
+    RgbPalette firstReading;
+    WithFileInHand(settings.palettePath, [&] { LoadDarkForcesPalette(settings.palettePath, firstReading); });
+    tables.viewPalette = CreateViewPalette(firstReading);
 
     Matching matching;
     matching.rule = {settings.matchMethod, settings.colourWeight};
@@ -143,7 +147,14 @@ void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserv
     matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
 
     observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
-    WithFileInHand(settings.palettePath, [&] { LoadDarkForcesPalette(settings.palettePath, matching.darkForces); });
+    // A palette that is no file of its own (a pipe, /dev/stdin) cannot be
+    // read twice: its first reading serves.
+    WithFileInHand(settings.palettePath, [&] {
+        if (IsRegularFile(settings.palettePath) || !ArchiveOfInput(settings.palettePath).empty())
+            LoadDarkForcesPalette(settings.palettePath, matching.darkForces);
+        else
+            matching.darkForces = firstReading;
+    });
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
     tables.table = BuildRunTable(matching.darkForces, *colormap, settings);

@@ -9,6 +9,10 @@
 ViewPalette CreateViewPalette(const std::string& palettePath) {
     RgbPalette colours;
     LoadDarkForcesPalette(palettePath, colours);
+    return CreateViewPalette(colours);
+}
+
+ViewPalette CreateViewPalette(const RgbPalette& colours) {
     ViewPalette palette{};
     for (int i = 0; i < 256; ++i) {
         const std::uint32_t red = colours[i].red;

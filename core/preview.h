@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/palette_types.h"
+#include "formats/rgb_palette.h"
 
 #include <string>
 
@@ -12,6 +13,9 @@ class RunObserver;
 // The display colours of the Dark Forces palette at palettePath, each
 // component through ExpandSixBit. Raises FileError as LoadDarkForcesPalette does.
 ViewPalette CreateViewPalette(const std::string& palettePath);
+
+// The display colours of a palette already read by LoadDarkForcesPalette.
+ViewPalette CreateViewPalette(const RgbPalette& colours);
 
 // The preview area's fixed clip: columns 0..214 and rows 0..180 are drawn.
 constexpr int previewColumns = 215;

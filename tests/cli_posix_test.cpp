@@ -197,6 +197,22 @@ TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
     EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: stopped by SIGTERM: 0 of 0 files converted\n");
 }
 
+// --- A palette that can be read only once -------------------------------------------
+
+// A palette on a pipe (/dev/stdin, <(...)) is read once; the view palette and
+// the conversion both take those bytes.
+TEST_F(CliProcessTest, APaletteOnAPipeIsReadOnceForBothSteps) {
+    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 7));
+    ChildProcess child("/bin/sh",
+                       {"-c", "p=$1; shift; cat \"$p\" | \"$0\" \"$@\"", CliPath(), palette, "-p", "/dev/stdin", "-c",
+                        colormap, "--no-convert", work.Path()},
+                       {});
+    EXPECT_EQ(child.Wait().exitCode, 0) << child.ErrorOutput();
+    EXPECT_EQ(child.ErrorOutput(), "");
+    EXPECT_NE(child.Output().find("Loading Dark Forces Palette /dev/stdin...\n"), std::string::npos) << child.Output();
+    EXPECT_EQ(ReadFileBytes(work / "wall.mat"), MatFileBytes({{2, 2, 1, Bytes(4, 7)}}));
+}
+
 // --- A standard output that takes nothing ---------------------------------------
 
 TEST_F(CliProcessTest, FullStandardOutputIsAnErrorOfItsOwn) {
