@@ -6,13 +6,16 @@
 #include "cmdline/program_basics.h"
 #include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
+#include "view/bm_pictures.h"
 #include "view/input_errors.h"
+#include "view/input_file.h"
 #include "core/conversion_settings.h"
 #include "core/material_limits.h"
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/gob_archive.h"
+#include "io/buffered_reader.h"
 #include "io/file.h"
 
 #include <cstdio>
@@ -35,6 +38,17 @@ bool HasColormapExtension(const std::string& path) {
            (path[n - 1] | 0x20) == 'p';
 }
 
+// The pictures of the BM that reader reads, their headers only: the limits
+// need no pixels, which are passed over and never kept (as info reads a BM),
+// so what a header claims costs no memory.
+std::vector<std::string> LimitWarnings(BufferedReader& reader, std::int32_t mipmapCount) {
+    BmPictureReader pictures(reader);
+    CBmImage image;
+    while (pictures.More()) image.m_cells.push_back(pictures.Next(0));
+    reader.Close();
+    return MaterialLimitWarnings(image, mipmapCount);
+}
+
 class Checker {
 public:
     explicit Checker(const CheckOptions& options) : m_options(options) {}
@@ -52,9 +66,10 @@ public:
             CheckColormap(source);
         } else {
             Done(ForFile(source, [&] {
-                CBmImage image;
-                image.Load(source);
-                Warn(source, MaterialLimitWarnings(image, m_options.settings.mipmapCount));
+                // Bounded as every viewing command's input is.
+                InputFile input(source);
+                BufferedReader reader(input);
+                Warn(source, LimitWarnings(reader, m_options.settings.mipmapCount));
             }));
         }
     }
@@ -77,9 +92,9 @@ private:
         for (std::size_t i = 0; i < inputs->Count(); ++i) {
             const std::string path = inputs->PathOf(i);
             Done(ForFile(path, [&] {
-                CBmImage image;
-                inputs->Load(i, image);
-                Warn(path, MaterialLimitWarnings(image, m_options.settings.mipmapCount));
+                const std::unique_ptr<File> file = inputs->Open(i);
+                BufferedReader reader(*file);
+                Warn(path, LimitWarnings(reader, m_options.settings.mipmapCount));
             }));
         }
     }

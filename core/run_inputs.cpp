@@ -3,6 +3,7 @@
 #include "core/conversion_settings.h"
 #include "formats/bm_image.h"
 #include "formats/gob_archive.h"
+#include "formats/input_source.h"
 #include "io/directory.h"
 #include "io/file.h"
 
@@ -20,7 +21,7 @@ public:
     // The directory text and the name with nothing between them, as typed.
     std::string PathOf(std::size_t index) const override { return m_directory + m_names[index]; }
     std::string NameOf(std::size_t index) const override { return m_names[index]; }
-    void Load(std::size_t index, CBmImage& image) const override { image.Load(PathOf(index)); }
+    std::unique_ptr<File> Open(std::size_t index) const override { return OpenInput(PathOf(index)); }
 
 private:
     std::string m_directory;
@@ -52,7 +53,7 @@ public:
         return ArchiveEntryPath(m_archive.Path(), m_entries[index]->name);
     }
     std::string NameOf(std::size_t index) const override { return BaseName(m_entries[index]->name); }
-    void Load(std::size_t index, CBmImage& image) const override { image.Load(*m_archive.OpenEntry(*m_entries[index])); }
+    std::unique_ptr<File> Open(std::size_t index) const override { return m_archive.OpenEntry(*m_entries[index]); }
 
 private:
     CGobArchive m_archive;
@@ -60,6 +61,8 @@ private:
 };
 
 }  // namespace
+
+void RunInputs::Load(std::size_t index, CBmImage& image) const { image.Load(*Open(index)); }
 
 std::unique_ptr<RunInputs> ListDirectoryInputs(const std::string& prefix, const std::string& listedDirectory) {
     return std::make_unique<DirectoryInputs>(prefix, ListBmFiles(listedDirectory));

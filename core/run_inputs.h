@@ -7,6 +7,7 @@
 #include <string>
 
 class CBmImage;
+class File;
 struct ConversionSettings;
 
 class RunInputs {
@@ -19,8 +20,10 @@ public:
     virtual std::string PathOf(std::size_t index) const = 0;
     // The input's own name without any folder, which its MAT's name is made from.
     virtual std::string NameOf(std::size_t index) const = 0;
+    // Input index, open for reading. Raises the FileError of the open.
+    virtual std::unique_ptr<File> Open(std::size_t index) const = 0;
     // Loads input index into a fresh image (CBmImage::Load); raises as it does.
-    virtual void Load(std::size_t index, CBmImage& image) const = 0;
+    void Load(std::size_t index, CBmImage& image) const;
 };
 
 // The BM files of listedDirectory (ListBmFiles, whose rules and order they

@@ -153,6 +153,21 @@ TEST_F(HostileInputs, ClaimsCostNoMemoryUnderUlimit) {
     EXPECT_TRUE(Contains(info.standardOutput, "\npicture 2 width: 32767\n")) << info.standardOutput;
     EXPECT_TRUE(Contains(info.standardOutput, "\npictures: 3\n")) << info.standardOutput;
 
+    // check needs the pictures' sizes only.
+    const ProcessResult check = RunScript(limited + "check \"$1\"", {hostile});
+    EXPECT_EQ(check.exitCode, 1);
+    std::string warnings;
+    for (const char* k : {"0", "1", "2"})
+        warnings += "vorlix-cli: warning: " + hostile + ": picture " + k +
+                    " is 32767 x 32767 pixels; Jedi Knight draws only sides that are powers of two\n";
+    EXPECT_EQ(check.standardError, warnings);
+    // And so for the entries of an archive.
+    WriteFileBytes(work / "HUGE.GOB", DarkForcesGob({{"HUGE.BM", ThreeHugeEmptyPictures()}}));
+    const ProcessResult checkArchive = RunScript(limited + "check \"$1\"", {work / "HUGE.GOB"});
+    EXPECT_EQ(checkArchive.exitCode, 1);
+    EXPECT_TRUE(Contains(checkArchive.standardError, work / "HUGE.GOB" + "/HUGE.BM: picture 2 is 32767 x 32767 pixels"))
+        << checkArchive.standardError;
+
     const ProcessResult png = RunScript(limited + "png -p \"$2\" \"$1\"", {hostile, palette});
     EXPECT_EQ(png.exitCode, 0) << png.standardError;
     EXPECT_TRUE(Contains(png.standardOutput, "Skipped picture 2 of " + hostile +
