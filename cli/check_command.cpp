@@ -17,6 +17,7 @@
 #include "formats/gob_archive.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
+#include "io/quoted_name.h"
 
 #include <cstdio>
 #include <memory>
@@ -102,7 +103,7 @@ private:
     void Warn(const std::string& path, const std::vector<std::string>& warnings) {
         for (const std::string& text : warnings) {
             m_warned = true;
-            if (!m_options.quiet) std::fprintf(stderr, "%s: warning: %s: %s\n", programName, path.c_str(), text.c_str());
+            if (!m_options.quiet) std::fprintf(stderr, "%s: warning: %s: %s\n", programName, QuotedName(path).c_str(), text.c_str());
         }
     }
 

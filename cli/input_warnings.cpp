@@ -5,6 +5,7 @@
 #include "formats/input_source.h"
 #include "io/exception.h"
 #include "io/file.h"
+#include "io/quoted_name.h"
 
 #include <cstdint>
 #include <map>
@@ -69,9 +70,9 @@ std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& na
     std::map<std::string, std::vector<std::string>> writers;
     std::vector<std::string> outputs;  // in the order first met
     for (const std::string& name : names) {
-        const std::string output = MatName(name);
+        const std::string output = QuotedName(MatName(name));
         if (writers[output].empty()) outputs.push_back(output);
-        writers[output].push_back(name);
+        writers[output].push_back(QuotedName(name));
     }
     std::vector<std::string> warnings;
     for (const std::string& output : outputs) {
@@ -89,7 +90,7 @@ std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& na
 std::optional<std::string> PaletteWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
     if (!start || start->head.compare(0, 4, "CMP ") != 0) return std::nullopt;
-    return path + " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same";
+    return QuotedName(path) + " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same";
 }
 
 std::optional<std::string> ColormapWarning(const std::string& path) {
@@ -98,7 +99,7 @@ std::optional<std::string> ColormapWarning(const std::string& path) {
     const bool transparency = start->head.size() >= 12 && Int32At(start->head, 8) != 0;
     const std::size_t needed = transparency ? colormapWithTransparencySize : colormapSize;
     if (start->size >= needed) return std::nullopt;
-    return path + " holds " + std::to_string(start->size) + " bytes, fewer than the " + std::to_string(needed) +
+    return QuotedName(path) + " holds " + std::to_string(start->size) + " bytes, fewer than the " + std::to_string(needed) +
            (transparency ? " a colormap with a transparency table needs" : " a colormap needs") +
            "; it looks like " + LooksLike(*start);
 }

@@ -28,6 +28,7 @@
 #include "io/file_error.h"
 #include "io/file.h"
 #include "io/message_table.h"
+#include "io/quoted_name.h"
 
 #include <cstdio>
 #include <new>
@@ -96,7 +97,7 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         observer.ExpectFiles(total);
         RunConversion(settings, *inputs, observer);
         observer.Finish(true);
-        if (observer.FilesWritten() == 0) Warn("no BM files in " + typedDirectory);
+        if (observer.FilesWritten() == 0) Warn("no BM files in " + QuotedName(typedDirectory));
         return exitDone;
     } catch (const RunStopped& stop) {
         observer.Finish(false);
@@ -146,7 +147,7 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
     if (IsArchiveSource(options.directory)) {
         // An archive's BMs have no folder to lie beside.
         if (options.output.empty()) {
-            ReportError(options.directory + ": a GOB archive as the source needs --output DIR or --output FILE.gob");
+            ReportError(QuotedName(options.directory) + ": a GOB archive as the source needs --output DIR or --output FILE.gob");
             return exitUsage;
         }
         settings.archivePath = MakeAbsolutePath(options.directory);
@@ -154,7 +155,7 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
     } else {
         const std::string reason = UnusableDirectoryReason(options.directory);
         if (!reason.empty()) {
-            ReportError(options.directory + ": " + reason);
+            ReportError(QuotedName(options.directory) + ": " + reason);
             return exitUsage;
         }
         // Absolute and with its separator, so that every listed name joins onto it.

@@ -1,6 +1,7 @@
 #include "cli/run_error_text.h"
 
 #include "io/message_table.h"
+#include "io/quoted_name.h"
 
 std::string RunErrorText(const CException& error) {
     const std::string text = error.MessageText();
@@ -9,7 +10,7 @@ std::string RunErrorText(const CException& error) {
 
 std::string RunErrorText(const FileError& error) {
     const std::string text = RunErrorText(static_cast<const CException&>(error));
-    if (error.fileName.empty() && !error.fileInHand.empty()) return error.fileInHand + ": " + text;
+    if (error.fileName.empty() && !error.fileInHand.empty()) return QuotedName(error.fileInHand) + ": " + text;
     return text;
 }
 
@@ -22,6 +23,6 @@ std::string StoppedRunText(const std::string& signalName, std::size_t converted,
 
 std::string StoppedGobRunText(const std::string& signalName, const std::string& gobPath, bool earlierGobKept) {
     std::string text = "stopped by " + signalName + ": no GOB was written";
-    if (earlierGobKept) text += "; the earlier " + gobPath + " is kept as it was";
+    if (earlierGobKept) text += "; the earlier " + QuotedName(gobPath) + " is kept as it was";
     return text;
 }

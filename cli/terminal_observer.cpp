@@ -2,6 +2,7 @@
 
 #include "cmdline/program_basics.h"
 #include "cmdline/standard_streams.h"
+#include "io/quoted_name.h"
 
 #include <cerrno>
 #include <utility>
@@ -55,7 +56,7 @@ void TerminalObserver::StepProgress() {
 void TerminalObserver::ShowWarning(const std::string& path, const std::string& text) {
     if (m_mode == Mode::quiet) return;
     if (m_lineOpen) std::fprintf(m_progressStream, "\r%s\r", std::string(m_lastLineLength, ' ').c_str());
-    ReportError("warning: " + path + ": " + text);  // after the status lines already written
+    ReportError("warning: " + QuotedName(path) + ": " + text);  // after the status lines already written
     if (m_lineOpen) RedrawProgressLine();
 }
 

@@ -19,6 +19,7 @@
 #include "io/directory.h"
 #include "io/exception.h"
 #include "io/file.h"
+#include "io/quoted_name.h"
 
 #include <memory>
 #include <vector>
@@ -105,7 +106,7 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
     auto image = std::make_unique<CBmImage>();
     const std::string inputPath = inputs.PathOf(index);
     const std::string outputPath = outputs.PathFor(index);
-    observer.ShowStatus("Loading " + inputPath + "...");
+    observer.ShowStatus("Loading " + QuotedName(inputPath) + "...");
     WithFileInHand(inputPath, [&] {
         inputs.Load(index, *image);
         for (const std::string& warning : MaterialLimitWarnings(*image, tables.choices.mipmapCount))
@@ -119,7 +120,7 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
         else
             RemapColours(*image, tables.table);
     }
-    observer.ShowStatus("Writing " + outputPath + "...");
+    observer.ShowStatus("Writing " + QuotedName(outputPath) + "...");
     WithFileInHand(outputPath, [&] { outputs.Write(index, *image, ExtrasOf(*image, tables.choices, tables.filters)); });
     image.reset();
     observer.StepProgress();
@@ -135,7 +136,7 @@ void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserv
 
     Matching matching;
     matching.rule = {settings.matchMethod, settings.colourWeight};
-    observer.ShowStatus("Loading Colormap " + settings.colormapPath + "...");
+    observer.ShowStatus("Loading Colormap " + QuotedName(settings.colormapPath) + "...");
     // About 81 KB: kept off the stack, and gone once the table is built.
     auto colormap = std::make_unique<CColormap>();
     WithFileInHand(settings.colormapPath, [&] {
@@ -146,7 +147,7 @@ void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserv
     matching.jediKnight = PaletteFromBytes(colormap->m_palette);
     matching.allowed = MatchableColours(*colormap, settings.avoidFullbright);
 
-    observer.ShowStatus("Loading Dark Forces Palette " + settings.palettePath + "...");
+    observer.ShowStatus("Loading Dark Forces Palette " + QuotedName(settings.palettePath) + "...");
     // A palette that is no file of its own (a pipe, /dev/stdin) cannot be
     // read twice: its first reading serves.
     WithFileInHand(settings.palettePath, [&] {

@@ -1,6 +1,7 @@
 #include "io/file_error.h"
 
 #include "io/message_table.h"
+#include "io/quoted_name.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -32,7 +33,7 @@ const char* FileError::MessageTemplate(Kind kind) {
 }
 
 bool FileError::GetErrorMessage(char* buffer, std::size_t size) const {
-    const std::string name = fileName.empty() ? VORLIX_TEXT_UNNAMED_FILE : fileName;
+    const std::string name = fileName.empty() ? VORLIX_TEXT_UNNAMED_FILE : QuotedName(fileName);
     std::string text;
     // Substitute in one pass so that a name containing "%1" is not expanded again.
     for (const char* p = MessageTemplate(kind); *p != '\0'; ++p) {

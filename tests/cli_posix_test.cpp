@@ -426,6 +426,46 @@ TEST_F(CliProcessTest, AGobThatIsADirectoryIsRefusedBeforeTheRun) {
     EXPECT_EQ(child.Output().find("wall.bm"), std::string::npos) << "no file converted: " << child.Output();
 }
 
+// --- Names with control characters ------------------------------------------------
+
+// An entry name that holds a newline cannot forge a status line, nor one with
+// an escape sequence reach the terminal: every command prints such a name
+// quoted, as the shell would read it back.
+TEST_F(CliProcessTest, NamesWithControlCharactersArePrintedQuoted) {
+    const std::string archive = work / "HOSTILE.GOB";
+    ByteBuilder odd;
+    odd.Text("BM ").U8(0x1E).I16(3).I16(1).I16(0).I16(0).U8(0).U8(0).U16(0).U32(3).Repeat(12, 0).Repeat(3, 1);
+    WriteFileBytes(archive, DarkForcesGob({{"a\nDone.BM", odd.Build()}, {"\x1B[2J.BM", UniformBm(2, 2, 1)}}));
+    const std::string quotedEntry = "'" + archive + "/a'$'\\n''Done.BM'";
+    const std::string warning = "vorlix-cli: warning: " + quotedEntry +
+                                ": the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two\n";
+
+    const std::string out = work / "out";
+    ChildProcess convert(CliPath(), Arguments({"-o", out, archive}), {});
+    EXPECT_EQ(convert.Wait().exitCode, 0) << convert.ErrorOutput();
+    EXPECT_EQ(convert.ErrorOutput(), warning);
+    const std::string& lines = convert.Output();
+    EXPECT_NE(lines.find("\nLoading " + quotedEntry + "...\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\nWriting '" + out + "/a'$'\\n''Done.mat'...\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\nLoading '" + archive + "/'$'\\033''[2J.BM'...\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("\nDone.BM"), std::string::npos) << "a forged line: " << lines;
+    EXPECT_EQ(lines.find('\x1B'), std::string::npos) << lines;
+    EXPECT_TRUE(FileExists(out + "/a\nDone.mat"));
+
+    ChildProcess check(CliPath(), {"check", archive}, {});
+    EXPECT_EQ(check.Wait().exitCode, 1);
+    EXPECT_EQ(check.ErrorOutput(), warning);
+
+    ChildProcess png(CliPath(), {"png", "-p", palette, "-c", colormap, "-o", out, archive + "/a\nDone.BM"}, {});
+    EXPECT_EQ(png.Wait().exitCode, 0) << png.ErrorOutput();
+    EXPECT_EQ(png.Output(), "Wrote '" + out + "/a'$'\\n''Done.BM.png' (3 x 1)\n");
+
+    ChildProcess sheet(CliPath(), {"sheet", "-p", palette, "-c", colormap, "-o", work / "s.png", archive}, {});
+    EXPECT_EQ(sheet.Wait().exitCode, 0) << sheet.ErrorOutput();
+    EXPECT_NE(sheet.Output().find("  'a'$'\\n''Done.BM'\n"), std::string::npos) << sheet.Output();
+    EXPECT_EQ(sheet.Output().find('\x1B'), std::string::npos) << sheet.Output();
+}
+
 // --- Names that differ only in letter case ---------------------------------------
 
 TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {

@@ -584,21 +584,22 @@ TEST_F(CliTest, DirectoryWithBlanksInItsNameIsConverted) {
 
 // The program echoes a directory it cannot find, so it shows whether an
 // argument reached it unchanged: quoting for the Windows command line, no
-// shell in between on POSIX.
+// shell in between on POSIX. A name with a control character is echoed
+// quoted, as the shell would read it back.
 TEST_F(CliTest, ArgumentsReachTheProgramUnchanged) {
-    const std::string tricky[] = {
-        work / "blank and trailing backslash\\",
-        work / "quote\"inside",
-        work / "backslashes\\\\\"then quote",
-        work / "tab\there",
-        work / "100%1 %s %%",
-        "",
+    const std::pair<std::string, std::string> tricky[] = {
+        {work / "blank and trailing backslash\\", work / "blank and trailing backslash\\"},
+        {work / "quote\"inside", work / "quote\"inside"},
+        {work / "backslashes\\\\\"then quote", work / "backslashes\\\\\"then quote"},
+        {work / "tab\there", "'" + work / "tab'$'\\t''here'"},
+        {work / "100%1 %s %%", work / "100%1 %s %%"},
+        {"", ""},
     };
-    for (const std::string& argument : tricky) {
+    for (const auto& [argument, echoed] : tricky) {
         SCOPED_TRACE(argument);
         const ProcessResult result = Run(WithInputs({argument}));
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.standardError, Lines({programName + ": " + argument + ": no such directory"}));
+        EXPECT_EQ(result.standardError, Lines({programName + ": " + echoed + ": no such directory"}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "io/buffered_reader.h"
 #include "io/file_error.h"
 #include "io/out_of_memory.h"
+#include "io/quoted_name.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +83,30 @@ TEST(FileErrorMessage, PercentSequencesInTheNameAreShownLiterally) {
                   "Access to " + name + " was denied.");
         EXPECT_EQ(FileError(FileError::none, 0, name).MessageText(), "No error occurred.");
     }
+}
+
+// Names with control characters are quoted as GNU tools quote them (these
+// are what "ls --quoting-style=shell-escape" prints); every other name,
+// blanks, quotes, backslashes and UTF-8 included, stays as it is.
+TEST(QuotedNameTest, QuotesOnlyNamesWithControlCharactersAsTheShellReadsThem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/data/WALL.BM", "/data/WALL.BM"},
+        {"a b/it's \\x \"q\" caf\xC3\xA9.bm", "a b/it's \\x \"q\" caf\xC3\xA9.bm"},
+        {"", ""},
+        {"a\nb", "'a'$'\\n''b'"},
+        {"a\n\nb", "'a'$'\\n\\n''b'"},
+        {"\ta", "''$'\\t''a'"},
+        {"a\tb'c", "'a'$'\\t''b'\\''c'"},
+        {"\x1B[31mred", "''$'\\033''[31mred'"},
+        {"\x7F", "''$'\\177'"},
+        {"\xC2\x9B", "''$'\\302\\233'"},  // U+009B, the C1 CSI
+        {"x\rDone.\n", "'x'$'\\r''Done.'$'\\n'"},
+    };
+    for (const auto& [name, quoted] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QuotedName(name), quoted);
+    }
+    EXPECT_EQ(FileError(FileError::fileNotFound, 2, "a\nDone.").MessageText(), "'a'$'\\n''Done.' was not found.");
 }
 
 TEST(FileErrorMessage, CutTo511Characters) {

@@ -5,6 +5,7 @@
 #include "io/file_error.h"
 #include "io/message_table.h"
 #include "io/out_of_memory.h"
+#include "io/quoted_name.h"
 
 #include <new>
 
@@ -12,6 +13,10 @@ namespace {
 
 const std::string& FileOf(const CException& error, const std::string& path) {
     return error.fileInHand.empty() ? path : error.fileInHand;
+}
+
+std::string QuotedFileOf(const CException& error, const std::string& path) {
+    return QuotedName(FileOf(error, path));
 }
 
 std::string TextOrInternal(const CException& error) {
@@ -28,10 +33,10 @@ std::string MessageOfCaughtError(const std::string& path) {
         if (error.fileName.empty()) error.fileName = FileOf(error, path);
         return TextOrInternal(error);
     } catch (const ViewError& error) {
-        return error.NamesNoFile() ? FileOf(error, path) + ": " + error.Text() : TextOrInternal(error);
+        return error.NamesNoFile() ? QuotedFileOf(error, path) + ": " + error.Text() : TextOrInternal(error);
     } catch (const OutOfMemory& error) {
         const std::string message = error.MessageText();
-        return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : FileOf(error, path) + ": " + message;
+        return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : QuotedFileOf(error, path) + ": " + message;
     } catch (const CException& error) {
         return TextOrInternal(error);
     }
@@ -44,7 +49,7 @@ bool ForFile(const std::string& path, const std::function<void()>& step) {
     } catch (const CException&) {
         ReportError(MessageOfCaughtError(path));
     } catch (const std::bad_alloc&) {
-        ReportError(path + ": " + VORLIX_TEXT_OUT_OF_MEMORY);
+        ReportError(QuotedName(path) + ": " + VORLIX_TEXT_OUT_OF_MEMORY);
     }
     return false;
 }

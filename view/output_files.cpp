@@ -3,6 +3,7 @@
 #include "view/png_file.h"
 #include "view/view_error.h"
 #include "io/file.h"
+#include "io/quoted_name.h"
 
 #include <filesystem>
 #include <system_error>
@@ -44,20 +45,20 @@ std::vector<std::string> OutputFiles::Conflicts() const {
             const Output& earlier = m_outputs[j];
             if (earlier.absolute == output.absolute || SameFile(earlier.absolute, output.absolute)) {
                 conflicts.push_back(earlier.source + " and " + output.source + " would both be written to " +
-                                    output.path);
+                                    QuotedName(output.path));
                 found = true;
             }
         }
         for (std::size_t k = 0; k < m_inputs.size() && !found; ++k) {
             if (m_inputs[k] == output.absolute || SameFile(m_inputs[k], output.absolute)) {
-                conflicts.push_back(output.source + " would be written to " + output.path +
+                conflicts.push_back(output.source + " would be written to " + QuotedName(output.path) +
                                     ", which is one of the inputs");
                 found = true;
             }
         }
         std::error_code error;
         if (!found && fs::is_directory(fs::path(output.absolute), error))
-            conflicts.push_back(output.source + " would be written to " + output.path + ", which is a directory");
+            conflicts.push_back(output.source + " would be written to " + QuotedName(output.path) + ", which is a directory");
     }
     return conflicts;
 }

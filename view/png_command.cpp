@@ -19,6 +19,7 @@
 #include "formats/input_source.h"
 #include "formats/mat_reader.h"
 #include "io/buffered_reader.h"
+#include "io/quoted_name.h"
 
 #include <cstdio>
 #include <optional>
@@ -68,7 +69,7 @@ std::string PngPath(const std::string& input, std::size_t index, std::size_t cou
 
 void WritePicture(PngRun& run, const std::string& input, std::size_t index, std::size_t count,
                   const RgbPicture& picture) {
-    const std::string source = count == 1 ? input : "picture " + std::to_string(index) + " of " + input;
+    const std::string source = count == 1 ? QuotedName(input) : "picture " + std::to_string(index) + " of " + QuotedName(input);
     const std::size_t output = run.outputs.Plan(PngPath(input, index, count, run.options.outputDirectory), source);
     run.outputs.Write(output, picture);
     run.written.push_back(Written{output, picture.Width(), picture.Height()});
@@ -76,7 +77,7 @@ void WritePicture(PngRun& run, const std::string& input, std::size_t index, std:
 
 void Skipped(const char* what, std::size_t index, const std::string& input, std::int64_t width,
              std::int64_t height, const std::string& why) {
-    std::printf("Skipped %s %zu of %s: %lld x %lld pixels, %s\n", what, index, input.c_str(),
+    std::printf("Skipped %s %zu of %s: %lld x %lld pixels, %s\n", what, index, QuotedName(input).c_str(),
                 static_cast<long long>(width), static_cast<long long>(height), why.c_str());
 }
 
@@ -91,7 +92,7 @@ std::string WhyNotDrawn(std::int64_t width, std::int64_t height) {
 void PngOfBm(PngRun& run, const std::string& input, BufferedReader& reader) {
     BmPictureReader pictures(reader);
     const auto count = static_cast<std::size_t>(pictures.Count());
-    if (count == 0) std::printf("Skipped %s: it holds no pictures\n", input.c_str());
+    if (count == 0) std::printf("Skipped %s: it holds no pictures\n", QuotedName(input).c_str());
     for (std::size_t k = 0; pictures.More(); ++k) {
         const std::unique_ptr<CImageCell> cell = pictures.Next(RgbPicture::maxPixels);
         const std::string why = WhyNotDrawn(cell->m_nWidth, cell->m_nHeight);
@@ -107,11 +108,11 @@ void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
     CMatFile mat;
     ReadMat(reader, input, mat);
     const std::size_t count = mat.m_textures.size();
-    if (count == 0) std::printf("Skipped %s: it holds no textures\n", input.c_str());
+    if (count == 0) std::printf("Skipped %s: it holds no textures\n", QuotedName(input).c_str());
     for (std::size_t k = 0; k < count; ++k) {
         const MatTexture& texture = mat.m_textures[k];
         if (texture.m_nMipmapCount <= 0) {
-            std::printf("Skipped texture %zu of %s: %d x %d pixels with no mipmap level stored\n", k, input.c_str(),
+            std::printf("Skipped texture %zu of %s: %d x %d pixels with no mipmap level stored\n", k, QuotedName(input).c_str(),
                         texture.m_nWidth, texture.m_nHeight);
             continue;
         }
@@ -136,7 +137,7 @@ void PngOfInput(PngRun& run, const std::string& path) {
     else if (kind == FileKind::mat)
         PngOfMat(run, path, reader);
     else
-        throw ViewError(path + " is neither a BM nor a MAT file.");
+        throw ViewError(QuotedName(path) + " is neither a BM nor a MAT file.");
     input.Close();
 }
 
@@ -151,7 +152,7 @@ bool PutPicturesInPlace(PngRun& run) {
         const std::string& path = run.outputs.PathOf(picture.output);
         allDone = ForFile(path, [&] {
             run.outputs.PutInPlace(picture.output);
-            std::printf("Wrote %s (%d x %d)\n", path.c_str(), picture.width, picture.height);
+            std::printf("Wrote %s (%d x %d)\n", QuotedName(path).c_str(), picture.width, picture.height);
         }) && allDone;
     }
     return allDone;

@@ -25,6 +25,7 @@
 #include "io/buffered_reader.h"
 #include "io/directory.h"
 #include "io/file.h"
+#include "io/quoted_name.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -185,9 +186,9 @@ void PrintListing(const std::vector<SheetEntry>& entries, const SheetPlan& plan)
     for (const SheetEntry& entry : entries) {
         const std::string scale = ScaleText(entry, plan);
         if (entry.problem.empty())
-            std::printf("%7.1f  %-5s  %s\n", entry.error, scale.c_str(), entry.label.c_str());
+            std::printf("%7.1f  %-5s  %s\n", entry.error, scale.c_str(), QuotedName(entry.label).c_str());
         else
-            std::printf("%7s  %-5s  %s: %s\n", "-", scale.c_str(), entry.label.c_str(), entry.problem.c_str());
+            std::printf("%7s  %-5s  %s: %s\n", "-", scale.c_str(), QuotedName(entry.label).c_str(), entry.problem.c_str());
     }
 }
 
@@ -233,10 +234,10 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
         outputs.PutInPlace(pages[page]);
         if (plan.pages == 1)
             std::printf("Wrote %s (%lld x %lld, %zu pictures, worst colour match first)\n",
-                        outputs.PathOf(pages[page]).c_str(), static_cast<long long>(shape.width),
+                        QuotedName(outputs.PathOf(pages[page])).c_str(), static_cast<long long>(shape.width),
                         static_cast<long long>(shape.height), sheet.entries.size());
         else
-            std::printf("Wrote %s (%lld x %lld, pictures %llu to %llu)\n", outputs.PathOf(pages[page]).c_str(),
+            std::printf("Wrote %s (%lld x %lld, pictures %llu to %llu)\n", QuotedName(outputs.PathOf(pages[page])).c_str(),
                         static_cast<long long>(shape.width), static_cast<long long>(shape.height),
                         static_cast<unsigned long long>(shape.firstTile + 1),
                         static_cast<unsigned long long>(shape.firstTile + shape.tileCount));
@@ -257,7 +258,7 @@ std::vector<SheetSource> DirectorySources(const std::string& directory) {
     std::vector<SheetSource> sources;
     for (const std::string& name : ListBmFiles(directory))
         sources.push_back({directory + name, name, MatName(directory + name)});
-    if (sources.empty()) throw ViewError("no BM files in " + directory);
+    if (sources.empty()) throw ViewError("no BM files in " + QuotedName(directory));
     return sources;
 }
 
@@ -267,7 +268,7 @@ std::vector<SheetSource> ArchiveSources(const std::string& archive) {
     std::vector<SheetSource> sources;
     for (std::size_t i = 0; i < inputs->Count(); ++i)
         sources.push_back({inputs->PathOf(i), inputs->NameOf(i), std::string()});
-    if (sources.empty()) throw ViewError("no BM entries in " + archive);
+    if (sources.empty()) throw ViewError("no BM entries in " + QuotedName(archive));
     return sources;
 }
 
@@ -337,11 +338,11 @@ int RunSheet(int argc, char** argv) {
     if (const std::optional<int> status = ReadCommandLine("sheet", argc, argv, read, SheetHelp)) return *status;
     const bool archive = !IsDirectory(options.directory) && IsArchiveSource(options.directory);
     if (!archive && !IsDirectory(options.directory)) {
-        ReportError("not a directory: " + options.directory);
+        ReportError("not a directory: " + QuotedName(options.directory));
         return exitUsage;
     }
     if (!options.output.empty() && IsDirectory(options.output)) {
-        ReportError(options.output + " is a directory; --output names the PNG file to write");
+        ReportError(QuotedName(options.output) + " is a directory; --output names the PNG file to write");
         return exitUsage;
     }
 
