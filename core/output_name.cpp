@@ -1,5 +1,8 @@
 #include "core/output_name.h"
 
+#include "io/file.h"
+#include "io/quoted_name.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,3 +23,15 @@ std::string MakeOutputName(const std::string& inputPath, const std::string& oldE
 }
 
 std::string MatName(const std::string& bmPath) { return MakeOutputName(bmPath, "bm", "mat"); }
+
+OutputNameError::OutputNameError(const std::string& input, const std::string& outputName, const std::string& reason)
+    : m_text(QuotedName(input) + " cannot be written as " + QuotedName(outputName) + ": " + reason + ".") {}
+
+bool OutputNameError::GetErrorMessage(char* buffer, std::size_t size) const {
+    return CopyMessageText(m_text, buffer, size);
+}
+
+void RequireUsableOutputName(const std::string& input, const std::string& outputName) {
+    const std::string reason = UnusableFileNameReason(outputName);
+    if (!reason.empty()) throw OutputNameError(input, outputName, reason);
+}

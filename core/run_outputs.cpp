@@ -30,6 +30,8 @@ public:
         return m_folder + MatName(m_inputs.NameOf(index));
     }
     void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
+        // An entry's name may be one that no file can have here (CON.BM on Windows).
+        RequireUsableOutputName(m_inputs.PathOf(index), MatName(m_inputs.NameOf(index)));
         image.WriteMat(PathFor(index), m_mipmapCount, extras);
     }
 

@@ -83,6 +83,13 @@ bool IsRegularFile(const std::string& path);
 // that name in a folder that exists. For an input that may well be absent.
 bool IsMissingFile(const std::string& path);
 
+// Why name, a file's name without its folder, cannot be given to a file
+// here; "" when it can. On Windows: a device's name (CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$, with any extension), which
+// would be opened as that device, or a character no Windows file name holds
+// (< > : " / \ | ? * and control characters). On POSIX every bare name can.
+std::string UnusableFileNameReason(const std::string& name);
+
 // Whether c separates the parts of a path: '/' everywhere, '\\' too on Windows.
 bool IsPathSeparator(char c);
 

@@ -185,6 +185,8 @@ void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+std::string UnusableFileNameReason(const std::string&) { return std::string(); }
+
 bool IsRegularFile(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

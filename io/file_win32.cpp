@@ -137,6 +137,35 @@ void RemoveFile(const std::string& path) { ::DeleteFileA(path.c_str()); }
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
+namespace {
+
+// Windows compares the part of a name before its first dot, trailing blanks
+// dropped and in any letter case, with its device names; COM and LPT take
+// the digits 1 to 9 and, in the ANSI code page, the superscripts 1, 2, 3.
+bool IsDeviceName(std::string stem) {
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (stem == device) return true;
+    if (stem.size() != 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0)) return false;
+    const unsigned char last = static_cast<unsigned char>(stem[3]);
+    return (last >= '1' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
+}
+
+}  // namespace
+
+std::string UnusableFileNameReason(const std::string& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) return "Windows file names cannot hold control characters";
+        if (std::string("<>:\"/\\|?*").find(c) != std::string::npos)
+            return std::string("Windows file names cannot hold '") + c + "'";
+    }
+    const std::string stem = name.substr(0, name.find('.'));
+    if (IsDeviceName(stem)) return "Windows takes " + stem + " for a device";
+    return std::string();
+}
+
 bool IsRegularFile(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,45 @@ TEST_F(CliArchiveTest, PaletteAndColormapInsideAnArchiveAreWarnedAbout) {
                   "colormap needs; it looks like a colormap cut short" + newline, 0),
               0u)
         << shortColormap.standardError;
+}
+
+// Entry names that Windows takes for devices, with any extension, or that
+// hold a character no Windows file name can: there refused, naming the
+// entry, before anything is written for it; on POSIX they are plain names.
+TEST_F(CliArchiveTest, EntryNamesThatNoWindowsFileCanHave) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"NUL", "Windows takes NUL for a device"},     {"aux", "Windows takes aux for a device"},
+        {"COM1", "Windows takes COM1 for a device"},   {"CON", "Windows takes CON for a device"},
+        {"PRN", "Windows takes PRN for a device"},     {"LPT1", "Windows takes LPT1 for a device"},
+        {"CONIN$", "Windows takes CONIN$ for a device"}, {"Nul.x", "Windows takes Nul for a device"},
+        {"A?B", "Windows file names cannot hold '?'"}, {"A*B", "Windows file names cannot hold '*'"},
+        {"A|B", "Windows file names cannot hold '|'"}, {"A\"B", "Windows file names cannot hold '\"'"},
+        {"A<B", "Windows file names cannot hold '<'"}, {"A:B", "Windows file names cannot hold ':'"},
+    };
+    const std::string names = work / "NAMES.GOB";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [stem, reason] = cases[i];
+        SCOPED_TRACE(stem);
+        const std::string out = work / ("out-" + std::to_string(i));
+        WriteFileBytes(names, DarkForcesGob({{stem + ".BM", SingleBm(2, 2, square)}}));
+        const ProcessResult converted = Run(Converting({"-q", "-o", out, names}));
+        const ProcessResult png = Run({"png", "-p", work / "DARK.GOB/SECBASE.PAL", "-o", out, names + "/" + stem + ".BM"});
+#ifdef _WIN32
+        const std::string entry = names + "/" + stem + ".BM";
+        EXPECT_EQ(converted.exitCode, 1);
+        EXPECT_EQ(converted.standardError,
+                  Lines({programName + ": " + entry + " cannot be written as " + stem + ".mat: " + reason + "."}));
+        EXPECT_EQ(png.exitCode, 1);
+        EXPECT_EQ(png.standardError,
+                  Lines({programName + ": " + entry + " cannot be written as " + stem + ".BM.png: " + reason + "."}));
+        EXPECT_EQ(DirectoryEntries(out), std::vector<std::string>{});
+#else
+        (void)reason;
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError;
+        EXPECT_EQ(png.exitCode, 0) << png.standardError;
+        EXPECT_EQ(DirectoryEntries(out), (std::vector<std::string>{stem + ".BM.png", stem + ".mat"}));
+#endif
+    }
 }
 
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {

@@ -16,8 +16,10 @@
 #include "view/palettes.h"
 #include "view/texture_pictures.h"
 #include "view/view_error.h"
+#include "core/output_name.h"
 #include "formats/input_source.h"
 #include "formats/mat_reader.h"
+#include "io/file.h"
 #include "io/buffered_reader.h"
 #include "io/quoted_name.h"
 
@@ -50,27 +52,39 @@ struct PngRun {
     Palettes palettes;
     OutputFiles outputs;
     std::vector<Written> written;
+    std::string base;  // of the input in hand: its PNG paths without ".png" (PngBase)
 };
 
-// Where the PNG of picture `index` of count pictures of input goes:
+// The part of path after its last separator. An entry's name may hold a
+// colon, which FileNamePart on Windows takes for a drive's.
+std::string BareName(const std::string& path) {
+    std::size_t start = path.size();
+    while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
+    return path.substr(start);
+}
+
+// Where the PNGs of input go, without their ".png": beside the input (beside
+// the archive for an entry of one), or in outputDirectory. Asked before the
+// input is opened, since Windows lets no file be opened twice.
+std::string PngBase(const std::string& input, const std::string& outputDirectory) {
+    if (!outputDirectory.empty()) return WithTrailingSeparator(outputDirectory) + BareName(input);
+    const std::string archive = ArchiveOfInput(input);
+    if (archive.empty()) return input;
+    return archive.substr(0, archive.size() - FileNamePart(archive).size()) + BareName(input);
+}
+
 // "WALL.BM.png" for a file of one picture, "SWITCH.BM.0.png", ".1.png", ...
-// for several; beside the input (beside the archive for an entry of one),
-// or in outputDirectory.
-std::string PngPath(const std::string& input, std::size_t index, std::size_t count,
-                    const std::string& outputDirectory) {
-    std::string base = input;
-    if (!outputDirectory.empty()) {
-        base = WithTrailingSeparator(outputDirectory) + FileNamePart(input);
-    } else if (const std::string archive = ArchiveOfInput(input); !archive.empty()) {
-        base = archive.substr(0, archive.size() - FileNamePart(archive).size()) + FileNamePart(input);
-    }
+// for several.
+std::string PngPath(const std::string& base, std::size_t index, std::size_t count) {
     return count == 1 ? base + ".png" : base + "." + std::to_string(index) + ".png";
 }
 
 void WritePicture(PngRun& run, const std::string& input, std::size_t index, std::size_t count,
                   const RgbPicture& picture) {
     const std::string source = count == 1 ? QuotedName(input) : "picture " + std::to_string(index) + " of " + QuotedName(input);
-    const std::size_t output = run.outputs.Plan(PngPath(input, index, count, run.options.outputDirectory), source);
+    const std::string path = PngPath(run.base, index, count);
+    RequireUsableOutputName(input, BareName(path));
+    const std::size_t output = run.outputs.Plan(path, source);
     run.outputs.Write(output, picture);
     run.written.push_back(Written{output, picture.Width(), picture.Height()});
 }
@@ -129,6 +143,7 @@ void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
 }
 
 void PngOfInput(PngRun& run, const std::string& path) {
+    run.base = PngBase(path, run.options.outputDirectory);
     InputFile input(path);
     const FileKind kind = SniffInput(input).Kind();
     BufferedReader reader(input);
@@ -205,7 +220,7 @@ int RunPng(int argc, char** argv) {
     const auto read = [&](const std::vector<std::string>& arguments) { return ReadPngOptions(arguments, options); };
     if (const std::optional<int> status = ReadCommandLine("png", argc, argv, read, PngHelp)) return *status;
 
-    PngRun run{options, Palettes(options.palettes), {}, {}};
+    PngRun run{options, Palettes(options.palettes), {}, {}, {}};
     run.outputs.AddInput(options.palettes.palettePath);
     run.outputs.AddInput(options.palettes.colormapPath);
     for (const std::string& input : options.files) run.outputs.AddInput(input);
