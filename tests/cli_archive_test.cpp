@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -180,6 +181,31 @@ TEST_F(CliArchiveTest, EntryNamesThatNoWindowsFileCanHave) {
 #endif
     }
 }
+
+#ifdef _WIN32
+// A GOB that cannot be replaced, read-only or a directory, is refused before
+// any entry is converted, as a read-only MAT is (the POSIX suite checks the
+// same through permission bits).
+TEST_F(CliArchiveTest, AGobThatCannotBeReplacedIsRefusedBeforeTheRun) {
+    namespace fs = std::filesystem;
+    const std::string readOnly = work / "READONLY.GOB";
+    const Bytes old{'o', 'l', 'd'};
+    WriteFileBytes(readOnly, old);
+    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string directory = work / "FOLDER.GOB";
+    MakeDirectory(directory);
+    for (const std::string& gob : {readOnly, directory}) {
+        SCOPED_TRACE(gob);
+        const ProcessResult result = Run(Converting({"-o", gob, archive}));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.standardError, Lines({programName + ": Access to " + gob + " was denied."}));
+        EXPECT_EQ(result.standardOutput.find("WALL.BM"), std::string::npos) << result.standardOutput;
+    }
+    EXPECT_EQ(ReadFileBytes(readOnly), old);
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+}
+#endif
 
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));
