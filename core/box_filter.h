@@ -10,8 +10,8 @@
 // and dark), matched to the nearest allowed colour of the same palette.
 //
 // The sums are exact (core/linear_sum.h), so a mean does not depend on the
-// order the pixels come in, and a box whose pixels all hold the same index
-// has that colour as its mean, exactly.
+// order the pixels come in. A box whose pixels all hold the same index is
+// that index's own colour matched, without a mean.
 //
 // A keyed filter is for a see-through picture, whose index 0 is its colour
 // key: a level pixel is the key when at least half of the pixels it covers
@@ -22,8 +22,6 @@
 
 #include "core/colour_matcher.h"
 #include "core/linear_sum.h"
-#include "core/mean_matcher.h"
-#include "formats/mat_layout.h"
 #include "formats/rgb_palette.h"
 
 #include <cstdint>
@@ -53,105 +51,13 @@ public:
     // in rows from the top, each row left to right. Raises OutOfMemory.
     std::vector<std::vector<std::uint8_t>> ReducedLevels(const CImageCell& cell, std::int32_t mipmapCount) const;
 
-    // Columns [left, right) and rows [top, bottom) of a picture, rows from
-    // the top.
-    struct PixelBox {
-        std::int32_t left, right, top, bottom;
-        std::int64_t Area() const { return std::int64_t{right - left} * (bottom - top); }
-    };
-
-    // What a box's pixels come to: the sum of their linear colours, to
-    // within 2^-44 a pixel (nearSumScale), how many there are, and the bits
-    // their indices share; of a keyed filter's box, these are of its pixels
-    // other than the key, and keys counts the rest. The near sums are plain
-    // 64-bit integers, cheap to add up level by level; where they cannot
-    // tell the colour, the box is summed again exactly (core/linear_sum.h).
-    // The sums of a box whose pixels all hold one index may be left out (its
-    // colour is that index's own); they are then that index's times count.
-    struct BoxSum {
-        std::uint64_t red = 0, green = 0, blue = 0;
-        std::int64_t count = 0;
-        std::int64_t keys = 0;
-        std::uint8_t anyBits = 0;     // set in some index
-        std::uint8_t allBits = 0xFF;  // set in every index
-        // The index all its pixels hold, or -1 when they differ or there are
-        // none.
-        int UniformIndex() const { return count > 0 && anyBits == allBits ? anyBits : -1; }
-    };
-    static constexpr double nearSumScale = 0x1p44;
-
-    // The same of a box summed exactly.
-    struct ExactBoxSum {
-        LinearSum light;
-        std::int64_t keys = 0;
-        std::uint8_t anyBits = 0;
-        std::uint8_t allBits = 0xFF;
-        int UniformIndex() const { return light.count > 0 && anyBits == allBits ? anyBits : -1; }
-    };
-    // Boxes of more pixels than this could overflow the near sums, and are
-    // summed exactly from the start.
-    static constexpr std::int64_t nearSumLimit = std::int64_t{1} << 18;
-
 private:
-    template <bool keyed>
-    BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
-    template <bool keyed>
-    ExactBoxSum ExactSumOf(const CImageCell& cell, const PixelBox& box) const;
-    // A box of a level that halves the one before: the index all its pixels
-    // hold, or `mixed` with the near sums of their light.
-    struct HalvedBox {
-        static constexpr std::uint16_t mixed = 256;
-        std::uint16_t index = mixed;
-        std::uint64_t red = 0, green = 0, blue = 0;
-    };
-    // The colour of the box of pixels a, b, c, d (not all the same) of
-    // columns left and left + 1 and rows top and top + 1, which it describes
-    // in box.
-    std::uint8_t MixedFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
-                                 unsigned c, unsigned d, HalvedBox& box) const;
-    // The same of a box whose sums are known, from the fours met before
-    // where it is one of them.
-    std::uint8_t KnownFourColour(const CImageCell& cell, std::int32_t left, std::int32_t top, unsigned a, unsigned b,
-                                 unsigned c, unsigned d, const HalvedBox& box) const;
-    // The colour of a box of count pixels of more than one index, whose near
-    // sums are red, green and blue.
-    std::uint8_t MixedColour(const CImageCell& cell, const PixelBox& box, std::uint64_t red, std::uint64_t green,
-                             std::uint64_t blue, std::int64_t count) const;
-    // The levels from first up to last, the first half the picture's sides
-    // and each half the one before's, of a filter without a key.
-    void ReduceHalvingLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
-                             std::vector<MatLevelSize>::const_iterator last,
-                             std::vector<std::vector<std::uint8_t>>& levels) const;
-    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, const BoxSum& sum) const;
-    // Adds the sum of a box to that of a larger box holding it.
-    void AddBox(BoxSum& into, const BoxSum& part) const;
-    // The levels from first up to last, each of whose sides divide those of
-    // the level before, appended to levels.
-    template <bool keyed>
-    void ReduceNestedLevels(const CImageCell& cell, std::vector<MatLevelSize>::const_iterator first,
-                            std::vector<MatLevelSize>::const_iterator last,
-                            std::vector<std::vector<std::uint8_t>>& levels) const;
-
+    const ColourMatcher& m_matcher;
     bool m_keyed = false;
-    // Each colour's linear light, times 2^64 exactly and times 2^44 cut
-    // down to an integer.
+    // Each colour's linear light, times 2^64 (see LinearSum).
     struct LinearColour {
         LinearSum::Wide red, green, blue;
     };
-    struct NearColour {
-        std::uint64_t red, green, blue, unused;
-    };
     LinearColour m_light[256];
-    NearColour m_nearLight[256];
     std::uint8_t m_ownColour[256];  // the nearest allowed colour to each colour itself
-    // The colours of boxes of four pixels met before: the four indices in
-    // ascending order in the low 32 bits, the colour above them, and a flag.
-    // Noise over a few colours makes the same fours again and again; a four
-    // replaces whatever shared its place.
-    static constexpr int knownFoursBits = 15;
-    static constexpr std::uint64_t knownFourFlag = std::uint64_t{1} << 40;
-    mutable std::vector<std::uint64_t> m_knownFours;
-    // Learns the matcher's grid as means come; a filter is used by one
-    // thread at a time.
-    mutable MeanMatcher m_means;
 };

@@ -38,15 +38,14 @@ ColourMatcher::Point ColourMatcher::Weighed(double red, double green, double blu
     return {red * w, green * h, blue};
 }
 
-std::uint8_t ColourMatcher::NearestWeighted(const Point& source, const std::uint8_t* positions, int count) const {
+std::uint8_t ColourMatcher::NearestWeighted(const Point& source) const {
     // The steps of BuildConversionTable, so that with every colour allowed
     // both give the same table: from infinity, a sum of squares compared
     // before its root is taken, and the root compared as computed.
     double best = std::numeric_limits<double>::infinity();
     double bestSquare = best;
     std::uint8_t result = m_nCount > 0 ? m_indices[0] : 0;
-    for (int i = 0; i < count; ++i) {
-        const int k = positions ? positions[i] : i;
+    for (int k = 0; k < m_nCount; ++k) {
         const double dR = m_points[k].x - source.x;
         const double dG = m_points[k].y - source.y;
         const double dB = m_points[k].z - source.z;
@@ -62,11 +61,10 @@ std::uint8_t ColourMatcher::NearestWeighted(const Point& source, const std::uint
     return result;
 }
 
-std::uint8_t ColourMatcher::NearestOkLab(const Point& source, const std::uint8_t* positions, int count) const {
+std::uint8_t ColourMatcher::NearestOkLab(const Point& source) const {
     double best = std::numeric_limits<double>::infinity();
     std::uint8_t result = m_nCount > 0 ? m_indices[0] : 0;
-    for (int i = 0; i < count; ++i) {
-        const int k = positions ? positions[i] : i;
+    for (int k = 0; k < m_nCount; ++k) {
         const double square = SquaredDistance({m_points[k].x, m_points[k].y, m_points[k].z}, {source.x, source.y, source.z});
         if (square < best) {
             best = square;
@@ -76,14 +74,7 @@ std::uint8_t ColourMatcher::NearestOkLab(const Point& source, const std::uint8_t
     return result;
 }
 
-std::uint8_t ColourMatcher::NearestAmong(const MatchPoint& source, const std::uint8_t* positions, int count) const {
-    // Both scans go in index order and take only a strictly nearer colour,
-    // so that of the given ones the lowest index at the least distance wins.
-    return m_rule.method == MatchMethod::oklab ? NearestOkLab(source, positions, count)
-                                               : NearestWeighted(source, positions, count);
-}
-
-MatchPoint ColourMatcher::PlaceOfLinear(const LinearRgb& colour) const {
+ColourMatcher::Point ColourMatcher::PlaceOfLinear(const LinearRgb& colour) const {
     // OKLab is reached from linear light directly: the way through sRGB and
     // back would give the same colour up to rounding.
     if (m_rule.method == MatchMethod::oklab) {
@@ -96,17 +87,17 @@ MatchPoint ColourMatcher::PlaceOfLinear(const LinearRgb& colour) const {
 std::uint8_t ColourMatcher::Nearest(RgbColour colour) const {
     if (m_rule.method == MatchMethod::oklab) {
         const OkLab lab = OkLabOf(colour);
-        const Point source{lab.L, lab.a, lab.b};
-        return m_nSorted > 0 ? SearchOkLab(source) : NearestOkLab(source, nullptr, m_nCount);
+        return NearestTo({lab.L, lab.a, lab.b});
     }
-    const Point source = Weighed(colour.red, colour.green, colour.blue);
-    return m_nSorted > 0 ? SearchWeighted(source) : NearestWeighted(source, nullptr, m_nCount);
+    return NearestTo(Weighed(colour.red, colour.green, colour.blue));
 }
 
-std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const {
-    const Point source = PlaceOfLinear(colour);
-    if (m_nSorted == 0) return NearestAmong(source, nullptr, m_nCount);
-    return m_rule.method == MatchMethod::oklab ? SearchOkLab(source) : SearchWeighted(source);
+std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const { return NearestTo(PlaceOfLinear(colour)); }
+
+std::uint8_t ColourMatcher::NearestTo(const Point& source) const {
+    const bool oklab = m_rule.method == MatchMethod::oklab;
+    if (m_nSorted == 0) return oklab ? NearestOkLab(source) : NearestWeighted(source);
+    return oklab ? SearchOkLab(source) : SearchWeighted(source);
 }
 
 // The search visits candidates out of index order, so it keeps the pair

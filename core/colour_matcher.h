@@ -12,7 +12,6 @@
 #pragma once
 
 #include "core/conversion_settings.h"
-#include "core/match_point.h"
 #include "core/oklab.h"
 #include "core/palette_types.h"
 #include "formats/rgb_palette.h"
@@ -35,31 +34,26 @@ public:
     // The nearest allowed colour to a colour in linear light (a mean of colours).
     std::uint8_t NearestToLinear(const LinearRgb& colour) const;
 
-    // The pieces of that search, for searches that narrow the candidates
-    // first (core/mean_matcher.h).
-    const MatchRule& Rule() const { return m_rule; }
-    // The allowed colours, in ascending index order, and their places.
-    int AllowedCount() const { return m_nCount; }
-    const MatchPoint* AllowedPoints() const { return m_points; }
-    std::uint8_t AllowedIndex(int position) const { return m_indices[position]; }
-    // False when a place is not a finite number (an extreme --weight), where
-    // distances cannot be bounded and only the plain scans answer.
-    bool PlacesAreFinite() const { return m_nSorted > 0; }
-    // Where a colour in linear light lies in the space of the match.
-    MatchPoint PlaceOfLinear(const LinearRgb& colour) const;
-    // The nearest to source of the allowed colours at the given positions
-    // (ascending), chosen as the full search would choose it.
-    std::uint8_t NearestAmong(const MatchPoint& source, const std::uint8_t* positions, int count) const;
-
 private:
-    using Point = MatchPoint;
+    // A colour's place in the space the match compares colours in: the
+    // weighed 8-bit components, or L, a and b of OKLab. Either way the nearest
+    // colour is the one at the smallest Euclidean distance.
+    struct Point {
+        double x = 0, y = 0, z = 0;
+    };
 
     // The weighted match's coordinates (red x weight, green x (weight + 1) / 2, blue).
     Point Weighed(double red, double green, double blue) const;
-    // Scans in index order of the allowed colours at positions (all of them
-    // when positions is null).
-    std::uint8_t NearestWeighted(const Point& source, const std::uint8_t* positions, int count) const;
-    std::uint8_t NearestOkLab(const Point& source, const std::uint8_t* positions, int count) const;
+    // Where a colour in linear light lies in the space of the match.
+    Point PlaceOfLinear(const LinearRgb& colour) const;
+    // The nearest allowed colour to a place: by the search below, or by the
+    // scans where the places are not all finite.
+    std::uint8_t NearestTo(const Point& source) const;
+    // Scans of the allowed colours in index order, each taking only a
+    // strictly nearer colour, so that the lowest index at the least distance
+    // wins.
+    std::uint8_t NearestWeighted(const Point& source) const;
+    std::uint8_t NearestOkLab(const Point& source) const;
     // The same answers, searching outwards from the source along the first
     // coordinate and stopping where that alone is farther than the best.
     std::uint8_t SearchWeighted(const Point& source) const;

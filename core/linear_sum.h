@@ -27,19 +27,6 @@ struct LinearSum {
         return {Unscaled(red) / n, Unscaled(green) / n, Unscaled(blue) / n};
     }
 
-    // Within 1e-13 of Mean() in each component, for less work: the sums'
-    // bits below 2^-44 are dropped, which moves a mean by less than 2^-44.
-    // count must be at least 1.
-    LinearRgb NearMean() const {
-        if (count >= countForNearMean) return Mean();
-        const double scale = 0x1p-44 / static_cast<double>(count);
-        return {Near(red) * scale, Near(green) * scale, Near(blue) * scale};
-    }
-
 private:
-    // Sums of fewer colours than this, each at most 2, fit 63 bits above 2^-44.
-    static constexpr std::int64_t countForNearMean = std::int64_t{1} << 18;
-
     static double Unscaled(Wide sum) { return static_cast<double>(sum) * 0x1p-64; }
-    static double Near(Wide sum) { return static_cast<double>(static_cast<std::int64_t>(sum >> 20)); }
 };

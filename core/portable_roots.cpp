@@ -106,19 +106,3 @@ double CubeRoot(double x) {
                                                                        : RationalPower(magnitude, 1, 3);
     return x < 0 ? -root : root;
 }
-
-double NearCubeRoot(double x) {
-    // A double's bits are about 2^52 (log2 x + 1023), so a third of them plus
-    // two thirds of the bias is a guess within a few per cent; each of
-    // Halley's steps cubes its relative error and Newton's squares it.
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits = bits / 3 + 0x2A9F7893782DA1CEu;
-    double y;
-    std::memcpy(&y, &bits, sizeof y);
-    for (int step = 0; step < 2; ++step) {
-        const double cube = y * y * y;
-        y = y * (cube + 2 * x) / (2 * cube + x);
-    }
-    return y - (y * y * y - x) / (3 * y * y);
-}

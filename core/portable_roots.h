@@ -15,9 +15,3 @@ double RationalPower(double x, int power, int root);
 
 // The real cube root, also of negative numbers.
 double CubeRoot(double x);
-
-// The cube root of x from 1e-30 to 1e30 within a relative 1e-13 of the exact one,
-// several times faster than CubeRoot, for where a bound on the error will do
-// (a few steps of Halley's and Newton's methods from a guess made of the
-// bits of x).
-double NearCubeRoot(double x);
