@@ -28,38 +28,73 @@ BoxFilter::BoxFilter(const RgbPalette& palette, const ColourMatcher& matcher, Ke
     m_keyed = true;
 }
 
-std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
-                                  std::int32_t bottom) const {
-    // Column by column, each from the bottom row up, where its bytes lie one
-    // after the other.
+// Both walk the box column by column, each column from the bottom row up,
+// where its bytes lie one after the other.
+
+int BoxFilter::OnlyIndex(const CImageCell& cell, const PixelBox& box) const {
     const std::int64_t height = cell.m_nHeight;
     const std::uint8_t* pixels = cell.m_pPixels.get();
-    LinearSum sum;
-    std::int64_t keys = 0;
-    int first = -1;  // the index of the first pixel summed
-    bool uniform = true;
-    for (std::int64_t column = left; column < right; ++column) {
-        const std::uint8_t* from = pixels + height * (column + 1) - bottom;
-        const std::uint8_t* to = pixels + height * (column + 1) - top;
+    const std::uint8_t index = pixels[height * (box.left + 1) - box.bottom];
+    for (std::int64_t column = box.left; column < box.right; ++column) {
+        const std::uint8_t* from = pixels + height * (column + 1) - box.bottom;
+        const std::uint8_t* to = pixels + height * (column + 1) - box.top;
+        unsigned differ = 0;  // without a branch a pixel: columns of a box are short
+        for (const std::uint8_t* p = from; p < to; ++p) differ |= *p ^ index;
+        if (differ != 0) return -1;
+    }
+    return index;
+}
+
+template <bool keyed>
+BoxFilter::BoxSum BoxFilter::SumOf(const CImageCell& cell, const PixelBox& box) const {
+    const std::int64_t height = cell.m_nHeight;
+    const std::uint8_t* pixels = cell.m_pPixels.get();
+    BoxSum sum;
+    LinearSum& light = sum.light;
+    unsigned anyBits = 0, allBits = 0xFF;
+    for (std::int64_t column = box.left; column < box.right; ++column) {
+        const std::uint8_t* from = pixels + height * (column + 1) - box.bottom;
+        const std::uint8_t* to = pixels + height * (column + 1) - box.top;
         for (const std::uint8_t* p = from; p < to; ++p) {
-            const int index = *p;
-            if (m_keyed && index == keyIndex) {
-                ++keys;
-                continue;
-            }
-            const LinearColour& light = m_light[index];
-            sum.red += light.red;
-            sum.green += light.green;
-            sum.blue += light.blue;
-            ++sum.count;
-            if (first < 0) first = index;
-            uniform = uniform && index == first;
+            const unsigned index = *p;
+            if (keyed && index == keyIndex) continue;
+            const LinearColour& colour = m_light[index];
+            light.red += colour.red;
+            light.green += colour.green;
+            light.blue += colour.blue;
+            ++light.count;
+            anyBits |= index;
+            allBits &= index;
         }
     }
+    sum.keys = std::int64_t{box.right - box.left} * (box.bottom - box.top) - light.count;
+    // The pixels all hold one index where every bit set in some is set in all.
+    if (light.count > 0 && anyBits == allBits) sum.uniformIndex = static_cast<int>(anyBits);
+    return sum;
+}
+
+std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, LastMean& last) const {
+    // Most boxes of a game's textures hold one index throughout: told by
+    // their bytes alone, without sums. Of a keyed filter, a box all key is
+    // the key.
+    const int onlyIndex = OnlyIndex(cell, box);
+    if (onlyIndex >= 0) return m_keyed && onlyIndex == keyIndex ? keyIndex : m_ownColour[onlyIndex];
+    const BoxSum sum = m_keyed ? SumOf<true>(cell, box) : SumOf<false>(cell, box);
     // The key wins a tie: a box half see-through stays see-through.
-    if (m_keyed && keys >= sum.count) return keyIndex;
-    if (uniform) return m_ownColour[first];
-    return m_matcher.NearestToLinear(sum.Mean());
+    if (m_keyed && sum.keys >= sum.light.count) return keyIndex;
+    if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
+    const LinearSum& light = sum.light;
+    if (last.light.count == light.count && last.light.red == light.red && last.light.green == light.green &&
+        last.light.blue == light.blue)
+        return last.colour;
+    last = {light, m_matcher.NearestToLinear(light.Mean())};
+    return last.colour;
+}
+
+std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
+                                  std::int32_t bottom) const {
+    LastMean none;
+    return ColourOf(cell, {left, right, top, bottom}, none);
 }
 
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,
@@ -70,11 +105,14 @@ std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell
         if (size.Empty()) break;
         const std::vector<std::int32_t> columns = Edges(cell.m_nWidth, size.width);
         const std::vector<std::int32_t> rows = Edges(cell.m_nHeight, size.height);
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-        for (std::size_t y = 0; y + 1 < rows.size(); ++y)
-            for (std::size_t x = 0; x + 1 < columns.size(); ++x)
-                bytes.push_back(BoxColour(cell, columns[x], columns[x + 1], rows[y], rows[y + 1]));
+        // A column of boxes at a time, as the picture's bytes lie.
+        const std::size_t width = static_cast<std::size_t>(size.width);
+        std::vector<std::uint8_t> bytes(width * static_cast<std::size_t>(size.height));
+        for (std::size_t x = 0; x < width; ++x) {
+            LastMean last;
+            for (std::size_t y = 0; y + 1 < rows.size(); ++y)
+                bytes[y * width + x] = ColourOf(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]}, last);
+        }
         levels.push_back(std::move(bytes));
     }
     return levels;

@@ -52,6 +52,33 @@ public:
     std::vector<std::vector<std::uint8_t>> ReducedLevels(const CImageCell& cell, std::int32_t mipmapCount) const;
 
 private:
+    // Columns [left, right) and rows [top, bottom) of a picture, rows from
+    // the top.
+    struct PixelBox {
+        std::int32_t left, right, top, bottom;
+    };
+    // What a box's pixels come to: the exact sum of their light; of a keyed
+    // filter's box, of its pixels other than the key, and keys counts the
+    // rest.
+    struct BoxSum {
+        LinearSum light;
+        std::int64_t keys = 0;
+        int uniformIndex = -1;  // the index all the summed pixels hold, if they do
+    };
+    // The last mean matched in a column of boxes, and its colour: a box of a
+    // smooth picture often holds the same mixture as the one above it, and
+    // the same sums have the same colour.
+    struct LastMean {
+        LinearSum light;
+        std::uint8_t colour = 0;
+    };
+
+    // The index every pixel of the box holds, or -1 where they differ.
+    int OnlyIndex(const CImageCell& cell, const PixelBox& box) const;
+    template <bool keyed>
+    BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
+    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, LastMean& last) const;
+
     const ColourMatcher& m_matcher;
     bool m_keyed = false;
     // Each colour's linear light, times 2^64 (see LinearSum).
