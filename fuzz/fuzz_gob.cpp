@@ -21,15 +21,18 @@ std::uint64_t CountBytes(File& file) {
     return total;
 }
 
-// A name that a path can carry: no NUL cut, no separator at either end and
-// none doubled, so that "archive/name" names this entry.
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A name that a path can carry: no separator at either end, none doubled and
+// no "." folder, all of which a path into an archive passes over as the file
+// system does, so that "archive/name" names this entry.
 bool PathCarries(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.back() == '/' || name.back() == '\\')
-        return false;
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        const bool separator = name[i] == '/' || name[i] == '\\';
-        const bool previous = name[i - 1] == '/' || name[i - 1] == '\\';
-        if (separator && previous) return false;
+    if (name.empty() || IsSeparator(name.front()) || IsSeparator(name.back())) return false;
+    std::size_t segmentStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !IsSeparator(name[i])) continue;
+        if (i == segmentStart || name.compare(segmentStart, i - segmentStart, ".") == 0) return false;
+        segmentStart = i + 1;
     }
     return true;
 }
