@@ -8,13 +8,13 @@
 #include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/input_errors.h"
-#include "view/input_file.h"
 #include "core/conversion_settings.h"
 #include "core/material_limits.h"
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/gob_archive.h"
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
 #include "io/quoted_name.h"
@@ -32,12 +32,6 @@ struct CheckOptions {
     bool quiet = false;
     std::vector<std::string> sources;
 };
-
-bool HasColormapExtension(const std::string& path) {
-    const std::size_t n = path.size();
-    return n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'c' && (path[n - 2] | 0x20) == 'm' &&
-           (path[n - 1] | 0x20) == 'p';
-}
 
 // The pictures of the BM that reader reads, their headers only: the limits
 // need no pixels, which are passed over and never kept (as info reads a BM),
@@ -63,13 +57,13 @@ public:
         if (IsRegularFile(source) && !Done(ForFile(source, [&] { archive = IsGobFile(source); }))) return;
         if (archive) {
             CheckInputs(source, [&] { return ListArchiveInputs(source); });
-        } else if (HasColormapExtension(source)) {
+        } else if (HasExtension(source, cmpExtension)) {
             CheckColormap(source);
         } else {
             Done(ForFile(source, [&] {
                 // Bounded as every viewing command's input is.
-                InputFile input(source);
-                BufferedReader reader(input);
+                const std::unique_ptr<InputFile> input = OpenInput(source);
+                BufferedReader reader(*input);
                 Warn(source, LimitWarnings(reader, m_options.settings.mipmapCount));
             }));
         }

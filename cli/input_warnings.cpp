@@ -2,27 +2,24 @@
 
 #include "cmdline/console_platform.h"
 #include "core/output_name.h"
+#include "formats/colormap.h"
+#include "formats/file_kind.h"
 #include "formats/input_source.h"
 #include "io/exception.h"
 #include "io/file.h"
 #include "io/quoted_name.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 
 namespace {
 
-// A colormap is a 64-byte header ("CMP ", version, transparency flag, 52
-// reserved bytes), 768 palette bytes and 64 light tables of 256 bytes, then
-// a 256 x 256 transparency table when the flag is not 0.
-constexpr std::size_t colormapSize = 17216;
-constexpr std::size_t colormapWithTransparencySize = 82752;
-constexpr std::size_t paletteSize = 768;
-
 struct FileStart {
-    std::string head;  // the first bytes, at most 12
-    std::size_t size;  // counted up to one byte past the longest colormap
+    std::string head;   // the first bytes, at most 12
+    std::uint64_t size;  // counted up to one byte past the longest colormap
+    const std::uint8_t* First() const { return reinterpret_cast<const std::uint8_t*>(head.data()); }
 };
 
 // Only regular files and entries of archives are looked at: opening a pipe
@@ -31,7 +28,7 @@ struct FileStart {
 std::optional<FileStart> ReadStart(const std::string& path) {
     try {
         if (!IsRegularFile(path) && ArchiveOfInput(path).empty()) return std::nullopt;
-        const std::unique_ptr<File> file = OpenInput(path);
+        const std::unique_ptr<InputFile> file = OpenInput(path);
         FileStart start{std::string(), 0};
         std::uint8_t buffer[4096];
         while (start.size <= colormapWithTransparencySize) {
@@ -54,13 +51,17 @@ std::int32_t Int32At(const std::string& bytes, std::size_t offset) {
     return static_cast<std::int32_t>(value);
 }
 
+// By its signature, else by its size; a colormap's name says nothing of what
+// it holds.
 std::string LooksLike(const FileStart& start) {
-    const std::string& head = start.head;
-    if (head.compare(0, 4, "CMP ") == 0) return "a colormap cut short";
-    if (head.compare(0, 4, std::string("BM \x1E", 4)) == 0) return "a BM texture";
-    if (head.compare(0, 4, "MAT ") == 0) return "a MAT material";
-    if (head.compare(0, 4, "GOB\n") == 0 || head.compare(0, 4, "GOB ") == 0) return "a GOB archive";
-    if (start.size == paletteSize) return "a Dark Forces palette";
+    switch (SniffKind(start.First(), start.head.size(), start.size, std::string()).Kind()) {
+        case FileKind::cmp: return "a colormap cut short";
+        case FileKind::bm: return "a BM texture";
+        case FileKind::mat: return "a MAT material";
+        case FileKind::gob: return "a GOB archive";
+        case FileKind::pal: return "a Dark Forces palette";
+        case FileKind::unknown: break;
+    }
     return "no colormap";
 }
 
@@ -89,7 +90,7 @@ std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& na
 
 std::optional<std::string> PaletteWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
-    if (!start || start->head.compare(0, 4, "CMP ") != 0) return std::nullopt;
+    if (!start || !IsCmpSignature(start->First(), start->head.size())) return std::nullopt;
     return QuotedName(path) + " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same";
 }
 
@@ -97,7 +98,7 @@ std::optional<std::string> ColormapWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
     if (!start) return std::nullopt;
     const bool transparency = start->head.size() >= 12 && Int32At(start->head, 8) != 0;
-    const std::size_t needed = transparency ? colormapWithTransparencySize : colormapSize;
+    const std::uint64_t needed = transparency ? colormapWithTransparencySize : colormapSize;
     if (start->size >= needed) return std::nullopt;
     return QuotedName(path) + " holds " + std::to_string(start->size) + " bytes, fewer than the " + std::to_string(needed) +
            (transparency ? " a colormap with a transparency table needs" : " a colormap needs") +

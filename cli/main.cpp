@@ -14,7 +14,6 @@
 #include "cli/input_warnings.h"
 #include "cli/run_error_text.h"
 #include "cli/terminal_observer.h"
-#include "cmdline/archive_source.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/standard_streams.h"

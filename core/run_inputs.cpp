@@ -28,11 +28,6 @@ private:
     std::vector<std::string> m_names;
 };
 
-bool HasBmExtension(const std::string& name) {
-    const std::size_t n = name.size();
-    return n >= 3 && name[n - 3] == '.' && (name[n - 2] | 0x20) == 'b' && (name[n - 1] | 0x20) == 'm';
-}
-
 // The part of an entry name after its last folder separator.
 std::string BaseName(const std::string& name) {
     const std::size_t separator = name.find_last_of("\\/");
@@ -43,7 +38,7 @@ class ArchiveInputs final : public RunInputs {
 public:
     explicit ArchiveInputs(const std::string& archivePath) : m_archive(archivePath) {
         for (const GobEntry& entry : m_archive.Entries())
-            if (HasBmExtension(entry.name)) m_entries.push_back(&entry);
+            if (HasExtension(entry.name, bmExtension)) m_entries.push_back(&entry);
         std::stable_sort(m_entries.begin(), m_entries.end(),
                          [](const GobEntry* a, const GobEntry* b) { return ListingLess(a->name, b->name); });
     }
@@ -53,7 +48,9 @@ public:
         return ArchiveEntryPath(m_archive.Path(), m_entries[index]->name);
     }
     std::string NameOf(std::size_t index) const override { return BaseName(m_entries[index]->name); }
-    std::unique_ptr<File> Open(std::size_t index) const override { return m_archive.OpenEntry(*m_entries[index]); }
+    std::unique_ptr<File> Open(std::size_t index) const override {
+        return std::make_unique<InputFile>(m_archive.OpenEntry(*m_entries[index]), PathOf(index));
+    }
 
 private:
     CGobArchive m_archive;

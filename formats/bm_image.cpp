@@ -8,6 +8,7 @@
 #include "io/out_of_memory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -23,6 +24,10 @@ CBmImage::~CBmImage() {
 }
 
 void CBmImage::Load(const std::string& path) { Load(*OpenInput(path)); }
+
+bool IsBmSignature(const std::uint8_t* first, std::size_t length) {
+    return length >= 4 && std::memcmp(first, "BM \x1E", 4) == 0;
+}
 
 void CBmImage::Load(File& file) {
     BufferedReader reader(file);

@@ -45,6 +45,10 @@ class BufferedWriter;
 class File;
 struct MatTextureExtras;
 
+// How a BM file is known: "BM " and 0x1E at its start, or its extension.
+constexpr const char* bmExtension = "bm";
+bool IsBmSignature(const std::uint8_t* first, std::size_t length);
+
 class CImageCell {
 public:
     CImageCell() = default;

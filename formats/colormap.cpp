@@ -4,6 +4,7 @@
 #include "io/buffered_reader.h"
 #include "io/file.h"
 
+#include <cstring>
 #include <memory>
 
 void CColormap::Serialize(BufferedReader& reader) {
@@ -28,4 +29,8 @@ RgbPalette LoadColormapPalette(const std::string& path) {
     const auto colormap = std::make_unique<CColormap>();
     LoadColormap(path, *colormap);
     return PaletteFromBytes(colormap->m_palette);
+}
+
+bool IsCmpSignature(const std::uint8_t* first, std::size_t length) {
+    return length >= 4 && std::memcmp(first, "CMP ", 4) == 0;
 }

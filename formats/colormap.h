@@ -13,10 +13,18 @@
 
 #include "formats/rgb_palette.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class BufferedReader;
+
+// How a CMP file is known: "CMP " at its start, or its extension. Its
+// complete sizes, without and with the transparency table.
+constexpr const char* cmpExtension = "cmp";
+constexpr std::uint64_t colormapSize = 17216;
+constexpr std::uint64_t colormapWithTransparencySize = 82752;
+bool IsCmpSignature(const std::uint8_t* first, std::size_t length);
 
 class CColormap {
 public:

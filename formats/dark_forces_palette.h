@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <string>
 
+// How a PAL file is known: it has no signature, so by its size (exactly
+// its 768 bytes) or its extension.
+constexpr const char* palExtension = "pal";
+constexpr std::uint64_t paletteSize = 768;
+inline bool IsPaletteSize(std::uint64_t size) { return size == paletteSize; }
+
 // Reads the first 768 bytes of the PAL file at path, as stored. Raises
 // FileError when the file cannot be opened or is shorter than 768 bytes.
 // Every read of a PAL file goes through here.

@@ -5,6 +5,7 @@
 #include "io/buffered_writer.h"
 #include "io/file.h"
 #include "io/file_slice.h"
+#include "io/input_file.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -132,24 +133,29 @@ std::unique_ptr<File> CGobArchive::OpenEntry(const GobEntry& entry) const {
 }
 
 bool IsGobFile(const std::string& path) {
-    const std::unique_ptr<File> file = OpenForReading(path);
-    std::uint8_t signature[4];
-    std::size_t got = 0;
-    while (got < sizeof signature) {
-        const std::size_t read = file->Read(signature + got, sizeof signature - got);
-        if (read == 0) break;
-        got += read;
-    }
-    file->Close();
-    return got == sizeof signature && (std::memcmp(signature, darkForcesSignature, 4) == 0 ||
-                                       std::memcmp(signature, jediKnightSignature, 4) == 0);
+    InputFile file(path);
+    std::size_t length = 0;
+    const std::uint8_t* first = file.Signature(length);
+    const bool gob = IsGobSignature(first, length);
+    file.Close();
+    return gob;
 }
 
-bool HasGobName(const std::string& path) {
-    const std::size_t n = path.size();
-    return n >= 4 && path[n - 4] == '.' && FoldName(path[n - 3]) == 'g' && FoldName(path[n - 2]) == 'o' &&
-           FoldName(path[n - 1]) == 'b';
+bool IsArchiveSource(const std::string& source) {
+    if (!IsRegularFile(source)) return false;
+    try {
+        return IsGobFile(source) || HasGobName(source);
+    } catch (const FileError&) {
+        return true;
+    }
 }
+
+bool IsGobSignature(const std::uint8_t* first, std::size_t length) {
+    return length >= 4 &&
+           (std::memcmp(first, darkForcesSignature, 4) == 0 || std::memcmp(first, jediKnightSignature, 4) == 0);
+}
+
+bool HasGobName(const std::string& path) { return HasExtension(path, gobExtension); }
 
 std::string ArchiveEntryPath(const std::string& archivePath, const std::string& entryName) {
     std::string path = archivePath + "/" + entryName;

@@ -26,6 +26,7 @@
 
 #include "io/file_error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +99,13 @@ private:
     std::vector<GobEntry> m_entries;
 };
 
+// How a GOB archive is known: either game's signature at its start, or
+// its extension (HasGobName).
+constexpr const char* gobExtension = "gob";
+
+// Whether the first bytes of a file are a GOB signature of either game.
+bool IsGobSignature(const std::uint8_t* first, std::size_t length);
+
 // Whether the file at path begins with a GOB signature (of either game).
 // Raises the FileError of a failed open.
 bool IsGobFile(const std::string& path);
@@ -105,6 +113,13 @@ bool IsGobFile(const std::string& path);
 // Whether path's name ends in ".gob", in any letter case: a file so named is
 // meant as an archive, and when it is none the archive reader says why.
 bool HasGobName(const std::string& path);
+
+// Whether a command's source is a GOB archive rather than a directory: a
+// regular file that begins with a GOB signature or is named as one
+// (HasGobName). A file that cannot be read, or so named but no archive
+// (empty, say), is taken for one, so that the listing of its entries says
+// why it cannot be read.
+bool IsArchiveSource(const std::string& source);
 
 // "<archive>/<entry>" with the entry's folders separated by '/': how paths
 // into archives are shown and typed.

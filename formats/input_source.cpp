@@ -39,13 +39,13 @@ std::size_t ArchiveLength(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<File> OpenInput(const std::string& path) {
+std::unique_ptr<InputFile> OpenInput(const std::string& path) {
     const std::size_t archiveLength = ArchiveLength(path);
-    if (archiveLength == 0) return OpenForReading(path);
+    if (archiveLength == 0) return std::make_unique<InputFile>(path);
     const CGobArchive archive(path.substr(0, archiveLength));
     const GobEntry* entry = archive.Find(EntryName(path.substr(archiveLength + 1)));
     if (entry == nullptr) throw FileError(FileError::fileNotFound, -1, path);
-    return archive.OpenEntry(*entry);
+    return std::make_unique<InputFile>(archive.OpenEntry(*entry), path);
 }
 
 std::string ArchiveOfInput(const std::string& path) { return path.substr(0, ArchiveLength(path)); }

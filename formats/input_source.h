@@ -2,19 +2,22 @@
 // a leading part of the path names a GOB file, the rest names an entry in it
 // ("DARK.GOB/SECBASE.PAL", "Res2.gob/misc/cmp/01narsh.cmp"; on Windows either
 // separator). Entry names match without regard to letter case. Every reader
-// of BM, PAL, CMP and MAT files opens its input here.
+// of BM, PAL, CMP, MAT and GOB files opens its input here, so every input
+// keeps the bounds of InputFile.
 #pragma once
+
+#include "io/input_file.h"
 
 #include <memory>
 #include <string>
 
-class File;
-
-// The file path names, open for reading. A path whose leading parts are not
-// files opens as a plain file, with the errors of OpenForReading. Into an
+// The file path names, open for reading as an InputFile. A path whose
+// leading parts are not files opens as a plain file, with the errors of
+// OpenForReading. Into an
 // archive: FileError fileNotFound with the whole path when the archive holds
-// no such entry, GobFormatError when its catalogue is damaged.
-std::unique_ptr<File> OpenInput(const std::string& path);
+// no such entry, GobFormatError when its catalogue is damaged; InputRefused
+// for a device.
+std::unique_ptr<InputFile> OpenInput(const std::string& path);
 
 // The leading part of path that names the archive the input lies in, "" for
 // a plain file. Raises the FileError of an archive that cannot be opened.

@@ -29,7 +29,7 @@ void Require(bool condition, const std::string& path, const std::string& reason)
 
 void ReadHeader(BufferedReader& reader, CMatFile& mat, const std::string& path) {
     reader.ReadBytes(mat.m_magic, sizeof mat.m_magic);
-    Require(std::memcmp(mat.m_magic, "MAT ", 4) == 0, path, "it does not begin with \"MAT \"");
+    Require(IsMatSignature(mat.m_magic, sizeof mat.m_magic), path, "it does not begin with \"MAT \"");
     mat.m_nVersion = reader.ReadInt32();
     mat.m_nType = reader.ReadInt32();
     mat.m_nRecordCount = reader.ReadInt32();
@@ -112,4 +112,8 @@ void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat) {
         mat.m_textures.emplace_back();
         ReadTexture(reader, mat.m_textures.back());
     }
+}
+
+bool IsMatSignature(const std::uint8_t* first, std::size_t length) {
+    return length >= 4 && std::memcmp(first, "MAT ", 4) == 0;
 }

@@ -30,6 +30,7 @@
 
 #include "io/file_error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct MatTexture {
     // the levels after them (up to m_nMipmapCount) are empty.
     std::vector<MatLevel> m_levels;
 };
+
+// How a MAT file is known: "MAT " at its start, or its extension.
+constexpr const char* matExtension = "mat";
+bool IsMatSignature(const std::uint8_t* first, std::size_t length);
 
 class CMatFile {
 public:

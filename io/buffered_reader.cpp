@@ -93,3 +93,13 @@ void BufferedReader::RequireBytes(std::uint64_t count) const {
 }
 
 void BufferedReader::Close() { m_file.Close(); }
+
+void SkipBytes(BufferedReader& reader, std::uint64_t count) {
+    reader.RequireBytes(count);
+    std::uint8_t piece[4096];
+    while (count > 0) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof piece));
+        reader.ReadBytes(piece, size);
+        count -= size;
+    }
+}

@@ -54,3 +54,8 @@ private:
 
 // The error a read raises when the file ends before the value does.
 [[noreturn]] void ThrowEndOfFile();
+
+// Reads count bytes and drops them, a piece at a time, so that data a reader
+// does not use costs no memory. Raises the reader's endOfFile error, at once
+// when the input is known to be shorter.
+void SkipBytes(BufferedReader& reader, std::uint64_t count);

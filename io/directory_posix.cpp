@@ -1,5 +1,6 @@
 #include "io/directory.h"
 
+#include "io/file.h"
 #include "io/file_error.h"
 #include "io/os_error_posix.h"
 
@@ -14,11 +15,6 @@
 namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool HasBmExtension(const std::string& name) {
-    const std::size_t n = name.size();
-    return n >= 3 && name[n - 3] == '.' && FoldCase(name[n - 2]) == 'b' && FoldCase(name[n - 1]) == 'm';
-}
 
 bool FoldedLess(const std::string& a, const std::string& b) {
     const auto byteOf = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
@@ -50,7 +46,7 @@ std::vector<std::string> ListBmFiles(const std::string& directory) {
     const int descriptor = ::dirfd(listed.get());
     while (const dirent* entry = ::readdir(listed.get())) {
         std::string name = entry->d_name;
-        if (!HasBmExtension(name)) continue;
+        if (!HasExtension(name, "bm")) continue;  // the listing's *.bm
         struct stat status {};
         // stat follows links, so a link to a regular file counts as one.
         if (::fstatat(descriptor, name.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;

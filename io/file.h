@@ -90,6 +90,10 @@ bool IsMissingFile(const std::string& path);
 // (< > : " / \ | ? * and control characters). On POSIX every bare name can.
 std::string UnusableFileNameReason(const std::string& name);
 
+// Whether name ends in "." and extension, the extension in any letter case
+// ("WALL.BM", "wall.bm" for "bm"). extension is lower case, without a dot.
+bool HasExtension(const std::string& name, const char* extension);
+
 // Whether c separates the parts of a path: '/' everywhere, '\\' too on Windows.
 bool IsPathSeparator(char c);
 

@@ -3,7 +3,7 @@
 // (ReadSinglePixels in formats/bm_image.h).
 #include "view/field_printer.h"
 
-#include "view/input_file.h"
+#include "io/buffered_reader.h"
 #include "formats/bm_compression.h"
 #include "formats/bm_image.h"
 

@@ -1,6 +1,6 @@
 #include "view/bm_pictures.h"
 
-#include "view/input_file.h"
+#include "io/buffered_reader.h"
 #include "io/buffered_reader.h"
 
 #include <algorithm>

@@ -1,9 +1,8 @@
 #include "view/file_info.h"
 
 #include "view/field_printer.h"
-#include "view/file_kind.h"
-#include "view/input_file.h"
 #include "view/view_error.h"
+#include "formats/input_source.h"
 
 #include <string>
 
@@ -11,6 +10,14 @@ std::uint64_t BytesLeft(BufferedReader& reader, InputFile& input) {
     const std::uint64_t known = reader.RemainingBytes();
     if (known != File::unknownSize) return known;
     return reader.Buffered() + input.ReadToEnd();
+}
+
+FileSniff SniffViewedInput(InputFile& input) {
+    std::size_t length = 0;
+    const std::uint8_t* first = input.Signature(length);
+    FileSniff sniff = SniffKind(first, length, File::unknownSize, input.Path());
+    if (sniff.bySignature == FileKind::gob) sniff.bySignature = FileKind::unknown;
+    return sniff;
 }
 
 namespace {
@@ -30,12 +37,12 @@ std::string KindLine(const FileSniff& sniff) {
 }  // namespace
 
 void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FILE* out) {
-    InputFile input(path);
-    const FileSniff sniff = SniffInput(input);
-    BufferedReader reader(input);
+    const std::unique_ptr<InputFile> input = OpenInput(path);
+    const FileSniff sniff = SniffViewedInput(*input);
+    BufferedReader reader(*input);
     FieldPrinter print(reader, out);
     print.Text("file", path);
-    const std::uint64_t size = input.RemainingBytes();
+    const std::uint64_t size = input->RemainingBytes();
     print.Text("size", size != File::unknownSize ? std::to_string(size) + " bytes"
                                                  : "not known before the end (not a regular file)");
     const FileKind kind = sniff.Kind();
@@ -47,12 +54,13 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
         case FileKind::mat: PrintMatFields(print, path); break;
         case FileKind::pal: PrintPalFields(print, options.listColours); break;
         case FileKind::cmp: PrintCmpFields(print, options.listColours); break;
-        case FileKind::unknown: break;
+        case FileKind::unknown:
+        case FileKind::gob: break;
     }
     const char* after = kind == FileKind::pal ? "bytes after the palette"
                         : kind == FileKind::cmp ? "bytes after the colormap"
                                                 : "bytes after the last picture";
-    print.Number(after, static_cast<std::int64_t>(BytesLeft(reader, input)));
-    if (size == File::unknownSize) print.Text("size read", std::to_string(input.BytesRead()) + " bytes");
-    input.Close();
+    print.Number(after, static_cast<std::int64_t>(BytesLeft(reader, *input)));
+    if (size == File::unknownSize) print.Text("size read", std::to_string(input->BytesRead()) + " bytes");
+    input->Close();
 }

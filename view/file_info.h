@@ -2,6 +2,8 @@
 // one field a line ("name: value"), for bug reports and checking by eye.
 #pragma once
 
+#include "formats/file_kind.h"
+
 #include <cstdio>
 #include <string>
 
@@ -13,3 +15,12 @@ struct InfoOptions {
 // FileError (or MatFormatError) when the file cannot be read, OutOfMemory,
 // and ViewError when its kind cannot be told; what was printed before stays.
 void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FILE* out);
+
+class InputFile;
+
+// The kind of an input of a viewing command: its signature, else its
+// extension. The size is not asked, so that a file piped in is told as the
+// same file on disk, and a GOB signature counts for nothing: the viewing
+// commands read no archive whole, only the files inside one. Reads the
+// signature ahead (Read hands it out again).
+FileSniff SniffViewedInput(InputFile& input);

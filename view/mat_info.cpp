@@ -3,7 +3,7 @@
 // fields before the reason have been printed.
 #include "view/field_printer.h"
 
-#include "view/input_file.h"
+#include "io/buffered_reader.h"
 #include "formats/mat_layout.h"
 #include "formats/mat_reader.h"
 

@@ -2,7 +2,7 @@
 // and formats/colormap.h).
 #include "view/field_printer.h"
 
-#include "view/input_file.h"
+#include "io/buffered_reader.h"
 #include "formats/dark_forces_palette.h"
 #include "formats/rgb_palette.h"
 

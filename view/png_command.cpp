@@ -8,8 +8,7 @@
 #include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
-#include "view/file_kind.h"
-#include "view/input_file.h"
+#include "view/file_info.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
 #include "view/output_files.h"
@@ -144,16 +143,16 @@ void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
 
 void PngOfInput(PngRun& run, const std::string& path) {
     run.base = PngBase(path, run.options.outputDirectory);
-    InputFile input(path);
-    const FileKind kind = SniffInput(input).Kind();
-    BufferedReader reader(input);
+    const std::unique_ptr<InputFile> input = OpenInput(path);
+    const FileKind kind = SniffViewedInput(*input).Kind();
+    BufferedReader reader(*input);
     if (kind == FileKind::bm)
         PngOfBm(run, path, reader);
     else if (kind == FileKind::mat)
         PngOfMat(run, path, reader);
     else
         throw ViewError(QuotedName(path) + " is neither a BM nor a MAT file.");
-    input.Close();
+    input->Close();
 }
 
 // Puts every picture in place, or none when two would share a name or one

@@ -1,6 +1,5 @@
 #include "view/sheet_command.h"
 
-#include "cmdline/archive_source.h"
 #include "cmdline/console_platform.h"
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
@@ -10,7 +9,6 @@
 #include "cmdline/usage_error.h"
 #include "view/bm_pictures.h"
 #include "view/contact_sheet.h"
-#include "view/input_file.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
 #include "view/output_files.h"
@@ -21,7 +19,9 @@
 #include "core/conversion_run.h"
 #include "core/output_name.h"
 #include "core/run_inputs.h"
+#include "formats/gob_archive.h"
 #include "formats/mat_reader.h"
+#include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
 #include "io/file.h"
@@ -73,10 +73,10 @@ void ReadMatBeside(const std::string& path, MatBeside& beside) {
         return;
     }
     const bool read = ForFile(path, [&] {
-        InputFile input(path);
-        BufferedReader reader(input);
+        const std::unique_ptr<InputFile> input = OpenInput(path);
+        BufferedReader reader(*input);
         ReadMat(reader, path, beside.mat);
-        input.Close();
+        input->Close();
     });
     if (!read) beside.problem = "MAT unreadable";
 }
@@ -138,8 +138,8 @@ void AddFileEntries(SheetContent& sheet, const SheetSource& source) {
     const std::string& name = source.name;
     MatBeside beside;
     if (!sheet.conversion) ReadMatBeside(source.matPath, beside);
-    InputFile input(bmPath);
-    BufferedReader reader(input);
+    const std::unique_ptr<InputFile> input = OpenInput(bmPath);
+    BufferedReader reader(*input);
     BmPictureReader pictures(reader);
     if (pictures.Count() == 0) {
         SheetEntry entry;
@@ -159,7 +159,7 @@ void AddFileEntries(SheetContent& sheet, const SheetSource& source) {
         }
         sheet.entries.push_back(EntryOf(sheet, label, k, *cell, beside));
     }
-    input.Close();
+    input->Close();
 }
 
 // As AddFileEntries; a file that cannot be read to its end gets one more

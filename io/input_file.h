@@ -1,31 +1,52 @@
-// The one way a viewing command opens an input: once, by its path, and read
-// front to back as a stream. Regular files, pipes and FIFOs (/dev/stdin,
-// process substitution) work alike; a device is refused at the open, and a
-// stream that goes on past maxBytes is refused when it gets there, so no
-// command reads for ever.
+// The one way an input is read: once, by its path, front to back as a stream.
+// Regular files, pipes and FIFOs (/dev/stdin, process substitution) work
+// alike; a device is refused at the open, and a stream that goes on past
+// maxBytes is refused when it gets there, so no reader reads for ever.
 #pragma once
 
 #include "io/file.h"
+#include "io/file_error.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+// An input the bounds refuse: a FileError of the given kind with the path,
+// whose message says which bound it met.
+class InputRefused : public FileError {
+public:
+    bool GetErrorMessage(char* buffer, std::size_t size) const override;
+
+    // invalidFile: "<path> is a device, not a file: ..."
+    static InputRefused Device(std::string path);
+    // hardIO: "<path> sent nothing for <n> seconds; ..."
+    static InputRefused Idle(std::string path);
+    // invalidFile: "<path> goes on past <n> bytes, ..."
+    static InputRefused TooLong(std::string path);
+
+private:
+    InputRefused(Kind refusal, std::string path, std::string what);
+
+    std::string m_what;
+};
+
 class InputFile final : public File {
 public:
     // The largest single BM (32768 x 32768 pixels, 1 GiB) and its MAT with
-    // every level come well below this; nothing a viewing command shows
-    // needs more bytes of one input.
+    // every level come well below this; nothing read from one input needs
+    // more bytes.
     static constexpr std::uint64_t maxBytes = std::uint64_t{1} << 31;
     static constexpr std::size_t signatureLength = 4;
     // A pipe or FIFO that sends nothing for this long (no writer, or one that
-    // has stopped) is given up on, so that no command waits for ever.
+    // has stopped) is given up on, so that no reader waits for ever.
     static constexpr int idleSeconds = 20;
 
-    // Opens path for reading, a plain file or an entry of a GOB archive
-    // (OpenInput). Raises the FileError of the open, GobFormatError for a
-    // damaged archive, and ViewError when path is a device.
+    // Reads file, opened from path (a plain file, or an entry of an archive
+    // that path names). Raises InputRefused when file is a device.
+    InputFile(std::unique_ptr<File> file, std::string path);
+
+    // Opens the plain file at path, with the errors of OpenForReading.
     explicit InputFile(const std::string& path);
 
     const std::string& Path() const { return m_path; }
@@ -34,8 +55,8 @@ public:
     // shorter), read ahead and handed out again by Read.
     const std::uint8_t* Signature(std::size_t& length);
 
-    // Raises ViewError once more than maxBytes have come, or when a stream
-    // has sent nothing for idleSeconds.
+    // Raises InputRefused once more than maxBytes have come, or when a
+    // stream has sent nothing for idleSeconds.
     std::size_t Read(std::uint8_t* buffer, std::size_t size) override;
     // An input is never written: raises FileError accessDenied.
     std::size_t Write(const std::uint8_t* data, std::size_t size) override;
@@ -61,10 +82,3 @@ private:
     std::uint64_t m_fromFile = 0;
     std::uint64_t m_handedOut = 0;
 };
-
-class BufferedReader;
-
-// Reads count bytes and drops them, a piece at a time, so that data a command
-// does not use costs no memory. Raises the reader's endOfFile error, at once
-// when the input is known to be shorter.
-void SkipBytes(BufferedReader& reader, std::uint64_t count);

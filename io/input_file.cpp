@@ -1,20 +1,39 @@
-#include "view/input_file.h"
-
-#include "view/view_error.h"
-#include "formats/input_source.h"
-#include "io/buffered_reader.h"
-#include "io/file_error.h"
+#include "io/input_file.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-// The path may run into a GOB archive (DARK.GOB/SECBASE.PAL); the entry is
-// then read as a file of its own.
-InputFile::InputFile(const std::string& path) : m_path(path), m_file(OpenInput(path)) {
-    if (m_file->IsDevice())
-        throw ViewError(path + " is a device, not a file: the viewing commands read files, pipes and FIFOs.");
+InputRefused::InputRefused(Kind refusal, std::string path, std::string what)
+    : FileError(refusal, -1, std::move(path)), m_what(std::move(what)) {}
+
+bool InputRefused::GetErrorMessage(char* buffer, std::size_t size) const {
+    return CopyMessageText(fileName + m_what, buffer, size);
 }
+
+InputRefused InputRefused::Device(std::string path) {
+    return InputRefused(invalidFile, std::move(path),
+                        " is a device, not a file: the viewing commands read files, pipes and FIFOs.");
+}
+
+InputRefused InputRefused::Idle(std::string path) {
+    return InputRefused(hardIO, std::move(path),
+                        " sent nothing for " + std::to_string(InputFile::idleSeconds) +
+                            " seconds; is anything writing to it?");
+}
+
+InputRefused InputRefused::TooLong(std::string path) {
+    return InputRefused(invalidFile, std::move(path),
+                        " goes on past " + std::to_string(InputFile::maxBytes) +
+                            " bytes, more than any file the viewing commands read.");
+}
+
+InputFile::InputFile(std::unique_ptr<File> file, std::string path) : m_path(std::move(path)), m_file(std::move(file)) {
+    if (m_file->IsDevice()) throw InputRefused::Device(m_path);
+}
+
+InputFile::InputFile(const std::string& path) : InputFile(OpenForReading(path), path) {}
 
 const std::uint8_t* InputFile::Signature(std::size_t& length) {
     if (!m_signatureRead) {
@@ -44,14 +63,10 @@ std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t size) {
 }
 
 std::size_t InputFile::ReadFromFile(std::uint8_t* buffer, std::size_t size) {
-    if (!m_file->WaitForBytes(idleSeconds * 1000))
-        throw ViewError(m_path + " sent nothing for " + std::to_string(idleSeconds) +
-                        " seconds; is anything writing to it?");
+    if (!m_file->WaitForBytes(idleSeconds * 1000)) throw InputRefused::Idle(m_path);
     const std::size_t got = m_file->Read(buffer, size);
     m_fromFile += got;
-    if (m_fromFile > maxBytes)
-        throw ViewError(m_path + " goes on past " + std::to_string(maxBytes) +
-                        " bytes, more than any file the viewing commands read.");
+    if (m_fromFile > maxBytes) throw InputRefused::TooLong(m_path);
     return got;
 }
 
@@ -74,15 +89,5 @@ std::uint64_t InputFile::ReadToEnd() {
         const std::size_t got = Read(piece.data(), piece.size());
         if (got == 0) return count;
         count += got;
-    }
-}
-
-void SkipBytes(BufferedReader& reader, std::uint64_t count) {
-    reader.RequireBytes(count);
-    std::uint8_t piece[4096];
-    while (count > 0) {
-        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof piece));
-        reader.ReadBytes(piece, size);
-        count -= size;
     }
 }
