@@ -11,7 +11,7 @@
 #include "view/file_info.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
-#include "view/output_files.h"
+#include "view/png_file.h"
 #include "view/palettes.h"
 #include "view/texture_pictures.h"
 #include "view/view_error.h"
@@ -21,6 +21,7 @@
 #include "io/file.h"
 #include "io/buffered_reader.h"
 #include "io/quoted_name.h"
+#include "io/output_files.h"
 
 #include <cstdio>
 #include <optional>
@@ -84,7 +85,7 @@ void WritePicture(PngRun& run, const std::string& input, std::size_t index, std:
     const std::string path = PngPath(run.base, index, count);
     RequireUsableOutputName(input, BareName(path));
     const std::size_t output = run.outputs.Plan(path, source);
-    run.outputs.Write(output, picture);
+    run.outputs.Write(output, [&](File& file) { WritePng(file, picture); });
     run.written.push_back(Written{output, picture.Width(), picture.Height()});
 }
 

@@ -21,17 +21,28 @@ void CollectBytes(void* context, void* data, int size) {
     bytes->insert(bytes->end(), begin, begin + size);
 }
 
-}  // namespace
-
-void WritePng(const std::string& path, const RgbPicture& picture) {
-    // Encoded in memory first, so the file is created only for a complete PNG.
+std::vector<unsigned char> EncodePng(const RgbPicture& picture) {
     std::vector<unsigned char> encoded;
     if (stbi_write_png_to_func(CollectBytes, &encoded, picture.Width(), picture.Height(), 3,
                                picture.Bytes().data(), picture.Width() * 3) == 0)
         ThrowOutOfMemory();
-
-    const std::unique_ptr<File> file = OpenForWriting(path);
-    BufferedWriter writer(*file);
-    for (const unsigned char byte : encoded) writer.WriteByte(byte);
-    writer.Close();
+    return encoded;
 }
+
+void WriteBytes(File& file, const std::vector<unsigned char>& bytes) {
+    BufferedWriter writer(file);
+    for (const unsigned char byte : bytes) writer.WriteByte(byte);
+    writer.Flush();
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const RgbPicture& picture) {
+    // Encoded in memory first, so the file is created only for a complete PNG.
+    const std::vector<unsigned char> encoded = EncodePng(picture);
+    const std::unique_ptr<File> file = OpenForWriting(path);
+    WriteBytes(*file, encoded);
+    file->Close();
+}
+
+void WritePng(File& file, const RgbPicture& picture) { WriteBytes(file, EncodePng(picture)); }

@@ -11,8 +11,8 @@
 #include "view/contact_sheet.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
-#include "view/output_files.h"
 #include "view/palettes.h"
+#include "view/png_file.h"
 #include "view/sheet_conversion.h"
 #include "view/sheet_layout.h"
 #include "view/view_error.h"
@@ -22,6 +22,7 @@
 #include "formats/gob_archive.h"
 #include "formats/mat_reader.h"
 #include "formats/input_source.h"
+#include "io/output_files.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
 #include "io/file.h"
@@ -229,8 +230,9 @@ bool WritePages(SheetContent& sheet, const SheetOptions& options, const std::str
                     static_cast<long long>(plan.columns), static_cast<long long>(sheet_layout::maxPageSide));
     for (std::uint64_t page = 0; page < plan.pages; ++page) {
         const PageShape shape = ShapeOfPage(plan, page);
-        outputs.Write(pages[page], DrawPage(sheet.entries, plan, page, sheet.store, sheet.palettes.DarkForces(),
-                                            sheet.palettes.JediKnight()));
+        const RgbPicture picture =
+            DrawPage(sheet.entries, plan, page, sheet.store, sheet.palettes.DarkForces(), sheet.palettes.JediKnight());
+        outputs.Write(pages[page], [&](File& file) { WritePng(file, picture); });
         outputs.PutInPlace(pages[page]);
         if (plan.pages == 1)
             std::printf("Wrote %s (%lld x %lld, %zu pictures, worst colour match first)\n",
@@ -374,7 +376,7 @@ int RunSheet(int argc, char** argv) {
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
         const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
-        TileStore store(sheetPath + ".tiles.part");
+        TileStore store(sheetPath);
         SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
         for (const SheetSource& bm : sources) {
             outputs.AddInput(bm.bmPath);

@@ -1,7 +1,5 @@
-#include "view/output_files.h"
+#include "io/output_files.h"
 
-#include "view/png_file.h"
-#include "view/view_error.h"
 #include "io/file.h"
 #include "io/quoted_name.h"
 
@@ -22,17 +20,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-OutputFiles::~OutputFiles() {
-    for (const Output& output : m_outputs) {
-        std::error_code ignored;
-        if (!output.temporary.empty()) fs::remove(fs::path(output.temporary), ignored);
-    }
+RenameRefused::RenameRefused(const FileError& cause, const std::string& temporary)
+    : FileError(cause.kind, cause.osError, cause.fileName),
+      m_text("could not rename " + temporary + " to " + cause.fileName + ": " +
+             std::system_category().message(cause.osError)) {}
+
+bool RenameRefused::GetErrorMessage(char* buffer, std::size_t size) const {
+    return CopyMessageText(m_text, buffer, size);
 }
 
 void OutputFiles::AddInput(const std::string& path) { m_inputs.push_back(MakeAbsolutePath(path)); }
 
 std::size_t OutputFiles::Plan(const std::string& path, const std::string& source) {
-    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, std::string()});
+    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, nullptr});
     return m_outputs.size() - 1;
 }
 
@@ -63,19 +63,18 @@ std::vector<std::string> OutputFiles::Conflicts() const {
     return conflicts;
 }
 
-void OutputFiles::Write(std::size_t output, const RgbPicture& picture) {
+void OutputFiles::Write(std::size_t output, const std::function<void(File&)>& write) {
     Output& planned = m_outputs[output];
-    // Beside its place, so that the rename stays within one file system.
-    const std::string temporary = planned.path + "." + std::to_string(output) + ".part";
-    planned.temporary = temporary;
-    WritePng(temporary, picture);
+    planned.file = std::make_unique<AtomicFile>(planned.path);
+    write(planned.file->Output());
+    planned.file->Close();
 }
 
 void OutputFiles::PutInPlace(std::size_t output) {
-    Output& planned = m_outputs[output];
-    std::error_code error;
-    fs::rename(fs::path(planned.temporary), fs::path(planned.path), error);
-    if (error)
-        throw ViewError("could not rename " + planned.temporary + " to " + planned.path + ": " + error.message());
-    planned.temporary.clear();
+    AtomicFile& file = *m_outputs[output].file;
+    try {
+        file.Commit();
+    } catch (const FileError& error) {
+        throw RenameRefused(error, file.TemporaryPath());
+    }
 }
