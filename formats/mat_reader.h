@@ -101,6 +101,29 @@ public:
 // an 8-bit texture MAT. Fields read before an error stay in mat.
 void LoadMat(const std::string& path, CMatFile& mat);
 
+// Raises MatFormatError for record k when it is not a texture record (type
+// 8). ReadMat checks a record once it has read the whole record.
+void RequireTextureRecord(const MatTextureRecord& record, const std::string& path, std::size_t k);
+
+// Told of each field as ReadMat reads it: once it is in mat and before any
+// check of it, so that a damaged file shows every field before its error.
+class MatFieldObserver {
+public:
+    enum class HeaderField { magic, version, type, recordCount, textureCount, field20, bitsPerPixel, reserved };
+    enum class RecordField { type, field4, floats, field24, field28, field32, index };
+    // A texture's levels are told once all have been read.
+    enum class TextureField { width, height, reserved, mipmapCount, levels };
+
+    virtual ~MatFieldObserver() = default;
+    virtual void Header(const CMatFile& mat, HeaderField field) = 0;
+    virtual void Record(const MatTextureRecord& record, std::size_t k, RecordField field) = 0;
+    virtual void Texture(const MatTexture& texture, std::size_t k, TextureField field) = 0;
+    // Whether the levels keep their pixels; without, their bytes are read
+    // over and each level holds its size alone.
+    virtual bool KeepsPixels() const = 0;
+};
+
 // As LoadMat, from a reader at the start of a MAT file that is already open;
-// path names the file in a MatFormatError.
-void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat);
+// path names the file in a MatFormatError. An observer, when given, is told
+// of every field.
+void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat, MatFieldObserver* observer = nullptr);

@@ -51,12 +51,12 @@ void PrintPicture(FieldPrinter& print, std::int32_t k) {
     const std::uint8_t log2 = print.Reader().ReadByte();
     print.Number(prefix + "log2 height", log2, Log2HeightMeaning(log2, height));
     std::uint8_t unknown[5];
-    print.Bytes(prefix + "unknown at 13", unknown, 3, false);
-    print.Bytes(prefix + "unknown at 16", unknown, 3, false);
-    print.Bytes(prefix + "unknown at 19", unknown, 5, false);
+    print.ReadBytes(prefix + "unknown at 13", unknown, 3, false);
+    print.ReadBytes(prefix + "unknown at 16", unknown, 3, false);
+    print.ReadBytes(prefix + "unknown at 19", unknown, 5, false);
     const std::uint8_t transparency = print.Reader().ReadByte();
     print.Number(prefix + "transparency", transparency, TransparencyMeaning(transparency));
-    print.Bytes(prefix + "unknown at 25", unknown, 3, false);
+    print.ReadBytes(prefix + "unknown at 25", unknown, 3, false);
     SkipBytes(print.Reader(), dataSize);
 }
 
@@ -101,7 +101,7 @@ void PrintSinglePixels(FieldPrinter& print, std::int16_t width, std::int16_t hei
 void PrintBmFields(FieldPrinter& print) {
     BufferedReader& reader = print.Reader();
     std::uint8_t bytes[12];
-    print.Bytes("magic", bytes, 4, true);
+    print.ReadBytes("magic", bytes, 4, true);
     const std::int16_t width = print.Int16("width");
     const std::int16_t height = print.Int16("height");
     const bool multiple = width == 1 && height != 1;
@@ -117,7 +117,7 @@ void PrintBmFields(FieldPrinter& print) {
     print.Number("compressed", compression, CompressionMeaning(compression));
     const std::uint32_t dataSize = reader.ReadUInt32();
     print.Number("data size", dataSize, compression != 0 ? "bytes of compressed pixels" : "unused when not compressed");
-    print.Bytes("reserved", bytes, 12, false);
+    print.ReadBytes("reserved", bytes, 12, false);
     if (!multiple) {
         PrintSinglePixels(print, width, height, compression, dataSize);
         print.Number("pictures", 1);

@@ -31,8 +31,7 @@ public:
 
     // count bytes (at most 64) as hexadecimal pairs, and as text in quotes
     // where showText is set and all are printable.
-    void Bytes(const std::string& name, std::uint8_t* bytes, std::size_t count, bool showText) {
-        m_reader.ReadBytes(bytes, count);
+    void Bytes(const std::string& name, const std::uint8_t* bytes, std::size_t count, bool showText) {
         std::string value;
         bool printable = true;
         for (std::size_t i = 0; i < count; ++i) {
@@ -43,6 +42,11 @@ public:
         }
         if (showText && printable) value += " \"" + std::string(bytes, bytes + count) + "\"";
         Text(name, value);
+    }
+    // The same, read from the file first into bytes.
+    void ReadBytes(const std::string& name, std::uint8_t* bytes, std::size_t count, bool showText) {
+        m_reader.ReadBytes(bytes, count);
+        Bytes(name, bytes, count, showText);
     }
 
 private:

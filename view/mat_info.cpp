@@ -1,10 +1,10 @@
-// vorlix-cli info for MAT files (layout in formats/mat_reader.h). A file the
-// MAT reader would refuse is refused here with the same reason, once the
-// fields before the reason have been printed.
+// vorlix-cli info for MAT files (layout in formats/mat_reader.h): the MAT
+// reader's own fields, printed as it reads them, so that a file the reader
+// refuses shows every field before the reason; a record that is not a
+// texture is refused as soon as its type is shown.
 #include "view/field_printer.h"
 
 #include "io/buffered_reader.h"
-#include "formats/mat_layout.h"
 #include "formats/mat_reader.h"
 
 #include <cstring>
@@ -17,79 +17,100 @@ float FloatOf(std::uint32_t bits) {
     return value;
 }
 
-void Require(bool condition, const std::string& path, const std::string& reason) {
-    if (!condition) throw MatFormatError(path, reason);
+template <typename T, std::size_t n>
+std::string Joined(const T (&values)[n]) {
+    std::string joined;
+    for (std::size_t i = 0; i < n; ++i) joined += (i > 0 ? " " : "") + std::to_string(values[i]);
+    return joined;
 }
 
-void PrintRecord(FieldPrinter& print, const std::string& path, std::int32_t k) {
-    BufferedReader& reader = print.Reader();
-    const std::string prefix = "record " + std::to_string(k) + " ";
-    const std::int32_t type = reader.ReadInt32();
-    print.Number(prefix + "type", type, type == 8 ? "texture" : "not a texture");
-    Require(type == 8, path, "record " + std::to_string(k) + " has type " + std::to_string(type) + ", not 8 (texture)");
-    print.Int32(prefix + "unknown at 4");
-    std::string floats;
-    for (int i = 0; i < 4; ++i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%s%g", i > 0 ? " " : "", static_cast<double>(FloatOf(reader.ReadUInt32())));
-        floats += text;
-    }
-    print.Text(prefix + "floats", floats);
-    print.Int32(prefix + "unknown at 24");
-    print.Int32(prefix + "unknown at 28");
-    char word[40];
-    const std::uint32_t constant = reader.ReadUInt32();
-    std::snprintf(word, sizeof word, "0x%08" PRIX32 "%s", constant,
-                  constant == 0xBFF78482 ? " (as in every texture record)" : "");
-    print.Text(prefix + "constant", word);
-    print.Int32(prefix + "texture index");
-}
+class MatPrinter final : public MatFieldObserver {
+public:
+    MatPrinter(FieldPrinter& print, const std::string& path) : m_print(print), m_path(path) {}
 
-void PrintTexture(FieldPrinter& print, std::int32_t k) {
-    BufferedReader& reader = print.Reader();
-    const std::string prefix = "texture " + std::to_string(k) + " ";
-    const std::int32_t width = print.Int32(prefix + "width");
-    const std::int32_t height = print.Int32(prefix + "height");
-    std::string reserved;
-    for (int i = 0; i < 3; ++i) reserved += (i > 0 ? " " : "") + std::to_string(reader.ReadInt32());
-    print.Text(prefix + "reserved", reserved);
-    const std::int32_t mipmaps = print.Int32(prefix + "mipmap levels");
-    std::string levels;
-    std::int32_t level = 0;
-    for (; level < mipmaps; ++level) {
-        const std::int32_t w = MatLevelSide(width, level), h = MatLevelSide(height, level);
-        if (w <= 0 || h <= 0) break;  // and so is every later level
-        SkipBytes(reader, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
-        levels += (levels.empty() ? "" : ", ") + std::to_string(w) + " x " + std::to_string(h);
+    void Header(const CMatFile& mat, HeaderField field) override {
+        switch (field) {
+            case HeaderField::magic: m_print.Bytes("magic", mat.m_magic, sizeof mat.m_magic, true); break;
+            case HeaderField::version: m_print.Number("version", mat.m_nVersion); break;
+            case HeaderField::type:
+                m_print.Number("material type", mat.m_nType,
+                               mat.m_nType == 2 ? "textures" : mat.m_nType == 0 ? "colours" : "unknown");
+                break;
+            case HeaderField::recordCount: m_print.Number("record count", mat.m_nRecordCount); break;
+            case HeaderField::textureCount: m_print.Number("texture count", mat.m_nTextureCount); break;
+            case HeaderField::field20: m_print.Number("unknown at 20", mat.m_nField20); break;
+            case HeaderField::bitsPerPixel: m_print.Number("bits per pixel", mat.m_nBitsPerPixel); break;
+            case HeaderField::reserved: m_print.Text("reserved", Joined(mat.m_reserved)); break;
+        }
     }
-    if (level < mipmaps) levels += (levels.empty() ? "" : ", ") + std::to_string(mipmaps - level) + " empty";
-    print.Text(prefix + "levels", levels.empty() ? "none" : levels);
-}
+
+    void Record(const MatTextureRecord& record, std::size_t k, RecordField field) override {
+        const std::string prefix = "record " + std::to_string(k) + " ";
+        switch (field) {
+            case RecordField::type:
+                m_print.Number(prefix + "type", record.m_nType, record.m_nType == 8 ? "texture" : "not a texture");
+                // Refused at once: the fields after a type that is wrong mean nothing.
+                RequireTextureRecord(record, m_path, k);
+                break;
+            case RecordField::field4: m_print.Number(prefix + "unknown at 4", record.m_nField4); break;
+            case RecordField::floats: {
+                std::string floats;
+                for (int i = 0; i < 4; ++i) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%s%g", i > 0 ? " " : "",
+                                  static_cast<double>(FloatOf(record.m_floats[i])));
+                    floats += text;
+                }
+                m_print.Text(prefix + "floats", floats);
+                break;
+            }
+            case RecordField::field24: m_print.Number(prefix + "unknown at 24", record.m_nField24); break;
+            case RecordField::field28: m_print.Number(prefix + "unknown at 28", record.m_nField28); break;
+            case RecordField::field32: {
+                char word[40];
+                std::snprintf(word, sizeof word, "0x%08" PRIX32 "%s", record.m_nField32,
+                              record.m_nField32 == 0xBFF78482 ? " (as in every texture record)" : "");
+                m_print.Text(prefix + "constant", word);
+                break;
+            }
+            case RecordField::index: m_print.Number(prefix + "texture index", record.m_nIndex); break;
+        }
+    }
+
+    void Texture(const MatTexture& texture, std::size_t k, TextureField field) override {
+        const std::string prefix = "texture " + std::to_string(k) + " ";
+        switch (field) {
+            case TextureField::width: m_print.Number(prefix + "width", texture.m_nWidth); break;
+            case TextureField::height: m_print.Number(prefix + "height", texture.m_nHeight); break;
+            case TextureField::reserved: m_print.Text(prefix + "reserved", Joined(texture.m_reserved)); break;
+            case TextureField::mipmapCount: m_print.Number(prefix + "mipmap levels", texture.m_nMipmapCount); break;
+            case TextureField::levels: m_print.Text(prefix + "levels", LevelsOf(texture)); break;
+        }
+    }
+
+    // Only the sizes are shown.
+    bool KeepsPixels() const override { return false; }
+
+private:
+    static std::string LevelsOf(const MatTexture& texture) {
+        std::string levels;
+        for (const MatLevel& level : texture.m_levels)
+            levels += (levels.empty() ? "" : ", ") + std::to_string(level.m_nWidth) + " x " +
+                      std::to_string(level.m_nHeight);
+        const auto stored = static_cast<std::int32_t>(texture.m_levels.size());
+        if (stored < texture.m_nMipmapCount)
+            levels += (levels.empty() ? "" : ", ") + std::to_string(texture.m_nMipmapCount - stored) + " empty";
+        return levels.empty() ? "none" : levels;
+    }
+
+    FieldPrinter& m_print;
+    const std::string& m_path;
+};
 
 }  // namespace
 
 void PrintMatFields(FieldPrinter& print, const std::string& path) {
-    BufferedReader& reader = print.Reader();
-    std::uint8_t magic[4];
-    print.Bytes("magic", magic, 4, true);
-    Require(std::memcmp(magic, "MAT ", 4) == 0, path, "it does not begin with \"MAT \"");
-    const std::int32_t version = print.Int32("version");
-    const std::int32_t type = reader.ReadInt32();
-    print.Number("material type", type, type == 2 ? "textures" : type == 0 ? "colours" : "unknown");
-    const std::int32_t records = print.Int32("record count");
-    const std::int32_t textures = print.Int32("texture count");
-    print.Int32("unknown at 20");
-    const std::int32_t bits = print.Int32("bits per pixel");
-    std::string reserved;
-    for (int i = 0; i < 12; ++i) reserved += (i > 0 ? " " : "") + std::to_string(reader.ReadInt32());
-    print.Text("reserved", reserved);
-    Require(version == 50, path, "its version is " + std::to_string(version) + ", not 50");
-    Require(type == 2, path, "its material type is " + std::to_string(type) + ", not 2 (textures)");
-    Require(bits == 8, path, "it has " + std::to_string(bits) + " bits per pixel, not 8");
-    Require(records >= 0, path, "its record count is " + std::to_string(records));
-    Require(textures == records, path,
-            "its texture count " + std::to_string(textures) + " differs from its record count " +
-                std::to_string(records));
-    for (std::int32_t k = 0; k < records; ++k) PrintRecord(print, path, k);
-    for (std::int32_t k = 0; k < records; ++k) PrintTexture(print, k);
+    MatPrinter printer(print, path);
+    CMatFile mat;
+    ReadMat(print.Reader(), path, mat, &printer);
 }

@@ -51,12 +51,12 @@ void PrintPalFields(FieldPrinter& print, bool listColours) {
 void PrintCmpFields(FieldPrinter& print, bool listColours) {
     BufferedReader& reader = print.Reader();
     std::uint8_t bytes[52];
-    print.Bytes("magic", bytes, 4, true);
+    print.ReadBytes("magic", bytes, 4, true);
     print.Int32("version");
     const std::int32_t transparency = reader.ReadInt32();
     print.Number("transparency", transparency,
                  transparency != 0 ? "a transparency table follows the light levels" : "no transparency table");
-    print.Bytes("reserved", bytes, 52, false);
+    print.ReadBytes("reserved", bytes, 52, false);
     std::uint8_t palette[768];
     reader.ReadBytes(palette, sizeof palette);
     print.Text("palette", "256 colours, eight bits a component");
