@@ -7,14 +7,25 @@
 #include <cstring>
 #include <memory>
 
-void CColormap::Serialize(BufferedReader& reader) {
+void CColormap::Serialize(BufferedReader& reader, ColormapFieldObserver* observer) {
+    using Field = ColormapFieldObserver::Field;
+    const auto told = [&](Field field) {
+        if (observer) observer->Read(*this, field);
+    };
     reader.ReadBytes(m_magic, sizeof m_magic);
+    told(Field::magic);
     m_nVersion = reader.ReadInt32();
+    told(Field::version);
     m_nTransparency = reader.ReadInt32();
+    told(Field::transparency);
     reader.ReadBytes(m_reserved, sizeof m_reserved);
+    told(Field::reserved);
     reader.ReadBytes(m_palette, sizeof m_palette);
+    told(Field::palette);
     reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels);
+    told(Field::lightLevels);
     if (m_nTransparency != 0) reader.ReadBytes(&m_transparencyTable[0][0], sizeof m_transparencyTable);
+    told(Field::transparencyTable);
 }
 
 void LoadColormap(const std::string& path, CColormap& colormap) {

@@ -26,12 +26,25 @@ constexpr std::uint64_t colormapSize = 17216;
 constexpr std::uint64_t colormapWithTransparencySize = 82752;
 bool IsCmpSignature(const std::uint8_t* first, std::size_t length);
 
+class CColormap;
+
+// Told of each field of a CMP file as CColormap::Serialize reads it. The
+// transparency table is told of after the light levels whether the file
+// has one or not.
+class ColormapFieldObserver {
+public:
+    enum class Field { magic, version, transparency, reserved, palette, lightLevels, transparencyTable };
+    virtual ~ColormapFieldObserver() = default;
+    virtual void Read(const CColormap& colormap, Field field) = 0;
+};
+
 class CColormap {
 public:
     virtual ~CColormap() = default;
 
-    // Reads the record's fields in file order from a reader at the file's start.
-    virtual void Serialize(BufferedReader& reader);
+    // Reads the record's fields in file order from a reader at the file's
+    // start; an observer, when given, is told of each field once it is read.
+    virtual void Serialize(BufferedReader& reader, ColormapFieldObserver* observer = nullptr);
 
     std::uint8_t m_magic[4] = {};
     std::int32_t m_nVersion = 0;

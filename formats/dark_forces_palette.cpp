@@ -9,8 +9,12 @@
 void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]) {
     const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
-    for (std::uint8_t& component : bytes) component = reader.ReadByte();
+    if (ReadPaletteColours(reader, bytes) < 256) ThrowEndOfFile();
     reader.Close();
+}
+
+std::size_t ReadPaletteColours(BufferedReader& reader, std::uint8_t (&bytes)[768]) {
+    return reader.ReadUpTo(bytes, sizeof bytes) / 3;
 }
 
 std::uint8_t ExpandSixBit(std::uint8_t v) {

@@ -4,6 +4,7 @@
 
 #include "formats/rgb_palette.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,10 +14,17 @@ constexpr const char* palExtension = "pal";
 constexpr std::uint64_t paletteSize = 768;
 inline bool IsPaletteSize(std::uint64_t size) { return size == paletteSize; }
 
+class BufferedReader;
+
 // Reads the first 768 bytes of the PAL file at path, as stored. Raises
 // FileError when the file cannot be opened or is shorter than 768 bytes.
 // Every read of a PAL file goes through here.
 void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]);
+
+// The same from a reader at the start of a PAL file, as much of it as the
+// file holds. Returns how many colours are complete: 256 for a whole
+// palette. Raises FileError only when a read fails.
+std::size_t ReadPaletteColours(BufferedReader& reader, std::uint8_t (&bytes)[768]);
 
 // A 6-bit component to 8 bits: trunc(v * (255 / 63) + 0.5) in double
 // arithmetic, low 8 bits kept, so values above 63 wrap (64 gives 3).

@@ -1,12 +1,15 @@
 // vorlix-cli info for PAL and CMP files (layouts in formats/dark_forces_palette.h
-// and formats/colormap.h).
+// and formats/colormap.h), read by the formats' own readers and printed as
+// they read.
 #include "view/field_printer.h"
 
 #include "io/buffered_reader.h"
+#include "formats/colormap.h"
 #include "formats/dark_forces_palette.h"
 #include "formats/rgb_palette.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -29,7 +32,7 @@ void PrintColours(FieldPrinter& print, const RgbPalette& stored, const RgbPalett
 
 void PrintPalFields(FieldPrinter& print, bool listColours) {
     std::uint8_t stored[768];
-    const std::size_t complete = print.Reader().ReadUpTo(stored, sizeof stored) / 3;
+    const std::size_t complete = ReadPaletteColours(print.Reader(), stored);
     if (complete < 256) {
         print.Number("complete colours", static_cast<std::int64_t>(complete), "of 256");
         ThrowEndOfFile();
@@ -48,24 +51,45 @@ void PrintPalFields(FieldPrinter& print, bool listColours) {
     }
 }
 
+namespace {
+
+class ColormapPrinter final : public ColormapFieldObserver {
+public:
+    explicit ColormapPrinter(FieldPrinter& print) : m_print(print) {}
+
+    void Read(const CColormap& colormap, Field field) override {
+        const bool transparency = colormap.m_nTransparency != 0;
+        switch (field) {
+            case Field::magic: m_print.Bytes("magic", colormap.m_magic, sizeof colormap.m_magic, true); break;
+            case Field::version: m_print.Number("version", colormap.m_nVersion); break;
+            case Field::transparency:
+                m_print.Number("transparency", colormap.m_nTransparency,
+                               transparency ? "a transparency table follows the light levels" : "no transparency table");
+                break;
+            case Field::reserved:
+                m_print.Bytes("reserved", colormap.m_reserved, sizeof colormap.m_reserved, false);
+                break;
+            case Field::palette: m_print.Text("palette", "256 colours, eight bits a component"); break;
+            case Field::lightLevels: m_print.Text("light levels", "64 tables of 256 entries"); break;
+            case Field::transparencyTable:
+                m_print.Text("transparency table", transparency ? "present, 256 x 256" : "absent");
+                break;
+        }
+    }
+
+private:
+    FieldPrinter& m_print;
+};
+
+}  // namespace
+
 void PrintCmpFields(FieldPrinter& print, bool listColours) {
-    BufferedReader& reader = print.Reader();
-    std::uint8_t bytes[52];
-    print.ReadBytes("magic", bytes, 4, true);
-    print.Int32("version");
-    const std::int32_t transparency = reader.ReadInt32();
-    print.Number("transparency", transparency,
-                 transparency != 0 ? "a transparency table follows the light levels" : "no transparency table");
-    print.ReadBytes("reserved", bytes, 52, false);
-    std::uint8_t palette[768];
-    reader.ReadBytes(palette, sizeof palette);
-    print.Text("palette", "256 colours, eight bits a component");
-    SkipBytes(reader, 64 * 256);
-    print.Text("light levels", "64 tables of 256 entries");
-    if (transparency != 0) SkipBytes(reader, 256 * 256);
-    print.Text("transparency table", transparency != 0 ? "present, 256 x 256" : "absent");
+    // About 81 KB: kept off the stack.
+    const auto colormap = std::make_unique<CColormap>();
+    ColormapPrinter printer(print);
+    colormap->Serialize(print.Reader(), &printer);
     if (listColours) {
-        const RgbPalette stored = PaletteFromBytes(palette);
+        const RgbPalette stored = PaletteFromBytes(colormap->m_palette);
         PrintColours(print, stored, stored);
     }
 }
