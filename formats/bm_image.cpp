@@ -43,17 +43,31 @@ void CBmImage::LoadPalette(const std::string& path) { ReadPaletteBytes(path, m_p
 
 bool IsMultiple(const CBmImage& image) { return image.m_nWidth == 1 && image.m_nHeight != 1; }
 
-void ReadBmHeader(BufferedReader& reader, CBmImage& image) {
+void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* observer) {
+    using Field = BmFieldObserver::HeaderField;
+    const auto told = [&](Field field) {
+        if (observer) observer->Header(image, field);
+    };
     reader.ReadBytes(image.m_magic, sizeof image.m_magic);
+    told(Field::magic);
     image.m_nWidth = reader.ReadInt16();
+    told(Field::width);
     image.m_nHeight = reader.ReadInt16();
+    told(Field::height);
     image.m_nAuxX = reader.ReadInt16();
+    told(Field::auxX);
     image.m_nAuxY = reader.ReadInt16();
+    told(Field::auxY);
     image.m_nByteA = reader.ReadByte();
+    told(Field::byteA);
     image.m_nByteB = reader.ReadByte();
+    told(Field::byteB);
     image.m_nWordC = reader.ReadUInt16();
+    told(Field::wordC);
     image.m_nDataSize = reader.ReadUInt32();
+    told(Field::dataSize);
     reader.ReadBytes(image.m_reserved, sizeof image.m_reserved);
+    told(Field::reserved);
 }
 
 std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header) {
@@ -69,18 +83,33 @@ std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header) {
     return cell;
 }
 
-void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell) {
+void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k) {
+    using Field = BmFieldObserver::CellField;
+    const auto told = [&](Field field) {
+        if (observer) observer->Cell(cell, k, field);
+    };
     cell.m_nWidth = reader.ReadInt16();
+    told(Field::width);
     cell.m_nHeight = reader.ReadInt16();
+    told(Field::height);
     cell.m_nAuxX = reader.ReadInt16();
+    told(Field::auxX);
     cell.m_nAuxY = reader.ReadInt16();
+    told(Field::auxY);
     cell.m_nDataSize = reader.ReadUInt32();
+    told(Field::dataSize);
     cell.m_nByteB = reader.ReadByte();
+    told(Field::byteB);
     reader.ReadBytes(cell.m_opaque1, sizeof cell.m_opaque1);
+    told(Field::opaque1);
     reader.ReadBytes(cell.m_opaque2, sizeof cell.m_opaque2);
+    told(Field::opaque2);
     reader.ReadBytes(cell.m_opaque3, sizeof cell.m_opaque3);
+    told(Field::opaque3);
     cell.m_nByteA = reader.ReadByte();
+    told(Field::byteA);
     reader.ReadBytes(cell.m_opaque4, sizeof cell.m_opaque4);
+    told(Field::opaque4);
 }
 
 void CBmImage::ReadSinglePicture(BufferedReader& reader) {

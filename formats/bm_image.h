@@ -44,6 +44,7 @@ class BufferedReader;
 class BufferedWriter;
 class File;
 struct MatTextureExtras;
+class BmFieldObserver;
 
 // How a BM file is known: "BM " and 0x1E at its start, or its extension.
 constexpr const char* bmExtension = "bm";
@@ -139,15 +140,18 @@ private:
     void ReadMultiplePictures(BufferedReader& reader);
 };
 
-// The 32-byte main header, field by field, into image's header fields.
-// Raises FileError endOfFile when the file is shorter.
-void ReadBmHeader(BufferedReader& reader, CBmImage& image);
+// The 32-byte main header, field by field, into image's header fields; an
+// observer, when given, is told of each once it is read. Raises FileError
+// endOfFile when the file is shorter.
+void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* observer = nullptr);
 
 // The one picture of a single BM, described by the main header (pixels not read).
 std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header);
 
-// The 28-byte sub-header of a picture of a multiple BM. Raises FileError endOfFile.
-void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell);
+// The 28-byte sub-header of picture k of a multiple BM; an observer, when
+// given, is told of each field once it is read. Raises FileError endOfFile.
+void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer = nullptr,
+                     std::int32_t k = 0);
 
 // How the pixels of a single file were read.
 enum class SinglePixelReading {
@@ -155,6 +159,27 @@ enum class SinglePixelReading {
     decoded,        // compressed and consistent: its columns decoded
     inconsistent,   // compressed but not consistent: read as stored
     lengthUnknown,  // compressed, from a stream that cannot tell its length: read as stored
+};
+
+// Told of each field of a BM file as ReadBmHeader, ReadBmSubHeader and
+// BmPictureReader (formats/bm_pictures.h) read it, once it is read, so that
+// a damaged file can show every field before its error.
+class BmFieldObserver {
+public:
+    enum class HeaderField { magic, width, height, auxX, auxY, byteA, byteB, wordC, dataSize, reserved };
+    enum class CellField { width, height, auxX, auxY, dataSize, byteB, opaque1, opaque2, opaque3, byteA, opaque4 };
+
+    virtual ~BmFieldObserver() = default;
+    virtual void Header(const CBmImage& header, HeaderField field) = 0;
+    virtual void Cell(const CImageCell& cell, std::int32_t k, CellField field) = 0;
+    // A multiple file's bytes 32 (the frame rate) and 33, each once read.
+    virtual void MultipleByte(std::size_t offset, std::uint8_t value) = 0;
+    // A multiple file's picture offsets, once all are read.
+    virtual void Offsets(const std::vector<std::uint32_t>& offsets) = 0;
+    // A single file's pixels are about to be read.
+    virtual void SinglePixelsDue(const CBmImage& header) = 0;
+    // A single file's pixels have been read, in this way.
+    virtual void SinglePixelsRead(const CBmImage& header, SinglePixelReading reading) = 0;
 };
 
 // Reads the pixels of a single file, the reader just past its main header

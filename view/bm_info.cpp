@@ -1,14 +1,16 @@
-// vorlix-cli info for BM files. What the fields mean in the game's own
-// files; the pixels of a single file are read as the conversion reads them
-// (ReadSinglePixels in formats/bm_image.h).
+// vorlix-cli info for BM files: the fields the BM readers read, printed as
+// they read them, with what they mean in the game's own files.
 #include "view/field_printer.h"
 
 #include "io/buffered_reader.h"
 #include "formats/bm_compression.h"
 #include "formats/bm_image.h"
+#include "formats/bm_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,26 +42,6 @@ std::string CompressionMeaning(std::uint16_t value) {
     }
 }
 
-void PrintPicture(FieldPrinter& print, std::int32_t k) {
-    const std::string prefix = "picture " + std::to_string(k) + " ";
-    print.Int16(prefix + "width");
-    const std::int16_t height = print.Int16(prefix + "height");
-    print.Int16(prefix + "aux x");
-    print.Int16(prefix + "aux y");
-    const std::uint32_t dataSize = print.Reader().ReadUInt32();
-    print.Number(prefix + "data size", dataSize, "bytes of pixels");
-    const std::uint8_t log2 = print.Reader().ReadByte();
-    print.Number(prefix + "log2 height", log2, Log2HeightMeaning(log2, height));
-    std::uint8_t unknown[5];
-    print.ReadBytes(prefix + "unknown at 13", unknown, 3, false);
-    print.ReadBytes(prefix + "unknown at 16", unknown, 3, false);
-    print.ReadBytes(prefix + "unknown at 19", unknown, 5, false);
-    const std::uint8_t transparency = print.Reader().ReadByte();
-    print.Number(prefix + "transparency", transparency, TransparencyMeaning(transparency));
-    print.ReadBytes(prefix + "unknown at 25", unknown, 3, false);
-    SkipBytes(print.Reader(), dataSize);
-}
-
 std::string ReadingMeaning(SinglePixelReading reading, std::uint16_t compression) {
     switch (reading) {
         case SinglePixelReading::stored: break;
@@ -74,60 +56,102 @@ std::string ReadingMeaning(SinglePixelReading reading, std::uint16_t compression
     return "bytes from offset 32";
 }
 
-// The pixels as the conversion reads them (ReadSinglePixels), checked but
-// not kept; a negative width x height is no picture.
-void PrintSinglePixels(FieldPrinter& print, std::int16_t width, std::int16_t height, std::uint16_t compression,
-                       std::uint32_t dataSize) {
-    CBmImage header;
-    header.m_nWidth = width;
-    header.m_nHeight = height;
-    header.m_nWordC = compression;
-    header.m_nDataSize = dataSize;
-    const std::int64_t pixels = std::max<std::int64_t>(std::int64_t{width} * height, 0);
-    CImageCell cell;
+class BmPrinter final : public BmFieldObserver {
+public:
+    explicit BmPrinter(FieldPrinter& print) : m_print(print) {}
+
+    void Header(const CBmImage& header, HeaderField field) override {
+        const bool multiple = IsMultiple(header);
+        switch (field) {
+            case HeaderField::magic: m_print.Bytes("magic", header.m_magic, sizeof header.m_magic, true); break;
+            case HeaderField::width: m_print.Number("width", header.m_nWidth); break;
+            case HeaderField::height:
+                m_print.Number("height", header.m_nHeight);
+                m_print.Text("layout", multiple ? "multiple (width 1, height not 1)" : "single");
+                break;
+            case HeaderField::auxX: m_print.Number("aux x", header.m_nAuxX); break;
+            case HeaderField::auxY: m_print.Number(multiple ? "picture count" : "aux y", header.m_nAuxY); break;
+            case HeaderField::byteA:
+                m_print.Number("transparency", header.m_nByteA, TransparencyMeaning(header.m_nByteA));
+                break;
+            case HeaderField::byteB:
+                m_print.Number("log2 height", header.m_nByteB, Log2HeightMeaning(header.m_nByteB, header.m_nHeight));
+                break;
+            case HeaderField::wordC:
+                m_print.Number("compressed", header.m_nWordC, CompressionMeaning(header.m_nWordC));
+                break;
+            case HeaderField::dataSize:
+                m_print.Number("data size", header.m_nDataSize,
+                               header.m_nWordC != 0 ? "bytes of compressed pixels" : "unused when not compressed");
+                break;
+            case HeaderField::reserved:
+                m_print.Bytes("reserved", header.m_reserved, sizeof header.m_reserved, false);
+                break;
+        }
+    }
+
+    void Cell(const CImageCell& cell, std::int32_t k, CellField field) override {
+        const std::string prefix = "picture " + std::to_string(k) + " ";
+        switch (field) {
+            case CellField::width: m_print.Number(prefix + "width", cell.m_nWidth); break;
+            case CellField::height: m_print.Number(prefix + "height", cell.m_nHeight); break;
+            case CellField::auxX: m_print.Number(prefix + "aux x", cell.m_nAuxX); break;
+            case CellField::auxY: m_print.Number(prefix + "aux y", cell.m_nAuxY); break;
+            case CellField::dataSize: m_print.Number(prefix + "data size", cell.m_nDataSize, "bytes of pixels"); break;
+            case CellField::byteB:
+                m_print.Number(prefix + "log2 height", cell.m_nByteB, Log2HeightMeaning(cell.m_nByteB, cell.m_nHeight));
+                break;
+            case CellField::opaque1: m_print.Bytes(prefix + "unknown at 13", cell.m_opaque1, 3, false); break;
+            case CellField::opaque2: m_print.Bytes(prefix + "unknown at 16", cell.m_opaque2, 3, false); break;
+            case CellField::opaque3: m_print.Bytes(prefix + "unknown at 19", cell.m_opaque3, 5, false); break;
+            case CellField::byteA:
+                m_print.Number(prefix + "transparency", cell.m_nByteA, TransparencyMeaning(cell.m_nByteA));
+                break;
+            case CellField::opaque4: m_print.Bytes(prefix + "unknown at 25", cell.m_opaque4, 3, false); break;
+        }
+    }
+
+    void MultipleByte(std::size_t offset, std::uint8_t value) override {
+        if (offset == 32)
+            m_print.Number("frame rate", value);
+        else
+            m_print.Number("byte 33", value, "2 in the game's multiple files");
+    }
+
+    void Offsets(const std::vector<std::uint32_t>& offsets) override {
+        std::string listed;
+        for (std::size_t k = 0; k < offsets.size(); ++k) listed += (k > 0 ? " " : "") + std::to_string(offsets[k]);
+        m_print.Text("picture offsets", listed.empty() ? "none" : listed);
+    }
+
     // Of an uncompressed file the line comes first, so that a short file
     // shows it before its error; a compressed one's reading must be done first.
-    if (CompressionOf(compression) == BmCompression::none) {
-        print.Number("pixels", pixels, ReadingMeaning(SinglePixelReading::stored, compression));
-        ReadSinglePixels(print.Reader(), header, cell, false);
-        return;
+    void SinglePixelsDue(const CBmImage& header) override {
+        if (CompressionOf(header.m_nWordC) == BmCompression::none)
+            m_print.Number("pixels", PixelsOf(header), ReadingMeaning(SinglePixelReading::stored, header.m_nWordC));
     }
-    const SinglePixelReading reading = ReadSinglePixels(print.Reader(), header, cell, false);
-    print.Number("pixels", pixels, ReadingMeaning(reading, compression));
-}
+    void SinglePixelsRead(const CBmImage& header, SinglePixelReading reading) override {
+        if (CompressionOf(header.m_nWordC) != BmCompression::none)
+            m_print.Number("pixels", PixelsOf(header), ReadingMeaning(reading, header.m_nWordC));
+    }
+
+private:
+    // A negative width x height is no picture.
+    static std::int64_t PixelsOf(const CBmImage& header) {
+        return std::max<std::int64_t>(std::int64_t{header.m_nWidth} * header.m_nHeight, 0);
+    }
+
+    FieldPrinter& m_print;
+};
 
 }  // namespace
 
+// The pictures as the viewing commands read them (BmPictureReader), the
+// pixels of a single file as the conversion reads them (ReadSinglePixels),
+// checked but not kept.
 void PrintBmFields(FieldPrinter& print) {
-    BufferedReader& reader = print.Reader();
-    std::uint8_t bytes[12];
-    print.ReadBytes("magic", bytes, 4, true);
-    const std::int16_t width = print.Int16("width");
-    const std::int16_t height = print.Int16("height");
-    const bool multiple = width == 1 && height != 1;
-    print.Text("layout", multiple ? "multiple (width 1, height not 1)" : "single");
-    print.Int16("aux x");
-    const std::int16_t count = reader.ReadInt16();
-    print.Number(multiple ? "picture count" : "aux y", count);
-    const std::uint8_t transparency = reader.ReadByte();
-    print.Number("transparency", transparency, TransparencyMeaning(transparency));
-    const std::uint8_t log2 = reader.ReadByte();
-    print.Number("log2 height", log2, Log2HeightMeaning(log2, height));
-    const std::uint16_t compression = reader.ReadUInt16();
-    print.Number("compressed", compression, CompressionMeaning(compression));
-    const std::uint32_t dataSize = reader.ReadUInt32();
-    print.Number("data size", dataSize, compression != 0 ? "bytes of compressed pixels" : "unused when not compressed");
-    print.ReadBytes("reserved", bytes, 12, false);
-    if (!multiple) {
-        PrintSinglePixels(print, width, height, compression, dataSize);
-        print.Number("pictures", 1);
-        return;
-    }
-    print.Byte("frame rate");
-    print.Number("byte 33", reader.ReadByte(), "2 in the game's multiple files");
-    std::string offsets;
-    for (std::int32_t k = 0; k < count; ++k) offsets += (k > 0 ? " " : "") + std::to_string(reader.ReadUInt32());
-    print.Text("picture offsets", offsets.empty() ? "none" : offsets);
-    for (std::int32_t k = 0; k < count; ++k) PrintPicture(print, k);
-    print.Number("pictures", count > 0 ? count : 0);
+    BmPrinter printer(print);
+    BmPictureReader pictures(print.Reader(), &printer);
+    while (pictures.More()) pictures.Next(0);
+    print.Number("pictures", pictures.Count());
 }

@@ -1,6 +1,7 @@
-// The printer of vorlix-cli info: each field is read from the file and
-// printed at once, "name: value", so that a damaged file shows every field
-// that could be read before its error.
+// The printer of vorlix-cli info: each field is printed, "name: value", as
+// the format's own reader reads it (through that reader's field observer),
+// so that a damaged file shows every field that could be read before its
+// error.
 #pragma once
 
 #include "io/buffered_reader.h"
@@ -24,11 +25,6 @@ public:
         Text(name, std::to_string(value) + (meaning.empty() ? "" : " (" + meaning + ")"));
     }
 
-    std::uint8_t Byte(const std::string& name) { return Printed(name, m_reader.ReadByte()); }
-    std::int16_t Int16(const std::string& name) { return Printed(name, m_reader.ReadInt16()); }
-    std::int32_t Int32(const std::string& name) { return Printed(name, m_reader.ReadInt32()); }
-    std::uint32_t UInt32(const std::string& name) { return Printed(name, m_reader.ReadUInt32()); }
-
     // count bytes (at most 64) as hexadecimal pairs, and as text in quotes
     // where showText is set and all are printable.
     void Bytes(const std::string& name, const std::uint8_t* bytes, std::size_t count, bool showText) {
@@ -43,19 +39,7 @@ public:
         if (showText && printable) value += " \"" + std::string(bytes, bytes + count) + "\"";
         Text(name, value);
     }
-    // The same, read from the file first into bytes.
-    void ReadBytes(const std::string& name, std::uint8_t* bytes, std::size_t count, bool showText) {
-        m_reader.ReadBytes(bytes, count);
-        Bytes(name, bytes, count, showText);
-    }
-
 private:
-    template <typename T>
-    T Printed(const std::string& name, T value) {
-        Number(name, static_cast<std::int64_t>(value));
-        return value;
-    }
-
     BufferedReader& m_reader;
     std::FILE* m_out;
 };

@@ -7,7 +7,7 @@
 #include "cmdline/program_basics.h"
 #include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
-#include "view/bm_pictures.h"
+#include "formats/bm_pictures.h"
 #include "view/contact_sheet.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"

@@ -1,6 +1,6 @@
 // The pictures of a BM file (layout in formats/bm_image.h), read one at a
 // time. CBmImage::Load keeps every picture and pads a short one to its width
-// x height, as a conversion needs; the viewing commands instead hold one
+// x height, as a conversion needs; a reader of pictures instead holds one
 // picture at a time and take the pixels only of a picture they can draw, so
 // that what a header claims costs no memory. A single file's pixels are read
 // by the conversion's own rule (ReadSinglePixels), so a compressed file shows
@@ -18,7 +18,8 @@ class BmPictureReader {
 public:
     // Reads the main header, and for a multiple file the two bytes and the
     // offsets before the first picture. Raises the reader's endOfFile error.
-    explicit BmPictureReader(BufferedReader& reader);
+    // An observer, when given, is told of every field as it is read.
+    explicit BmPictureReader(BufferedReader& reader, BmFieldObserver* observer = nullptr);
 
     // The main header's fields; the image holds no cells.
     const CBmImage& Header() const { return m_header; }
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<CImageCell> MultipleCell();
 
     BufferedReader& m_reader;
+    BmFieldObserver* m_observer;
     CBmImage m_header;
     bool m_multiple = false;
     std::int32_t m_count = 0;

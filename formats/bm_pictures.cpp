@@ -1,27 +1,34 @@
-#include "view/bm_pictures.h"
+#include "formats/bm_pictures.h"
 
-#include "io/buffered_reader.h"
 #include "io/buffered_reader.h"
 
 #include <algorithm>
+#include <vector>
 
-BmPictureReader::BmPictureReader(BufferedReader& reader) : m_reader(reader) {
+BmPictureReader::BmPictureReader(BufferedReader& reader, BmFieldObserver* observer)
+    : m_reader(reader), m_observer(observer) {
     CBmImage& h = m_header;
-    ReadBmHeader(reader, h);
+    ReadBmHeader(reader, h, observer);
     m_multiple = IsMultiple(h);
     if (!m_multiple) {
         m_count = 1;
         return;
     }
-    reader.ReadByte();
-    reader.ReadByte();
+    for (std::size_t offset = 32; offset < 34; ++offset) {
+        const std::uint8_t value = reader.ReadByte();
+        if (observer) observer->MultipleByte(offset, value);
+    }
     m_count = std::max<std::int32_t>(h.m_nAuxY, 0);
-    SkipBytes(reader, 4 * static_cast<std::uint64_t>(m_count));  // offsets, never used
+    // The offsets never position anything.
+    reader.RequireBytes(4 * static_cast<std::uint64_t>(m_count));
+    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_count));
+    for (std::uint32_t& offset : offsets) offset = reader.ReadUInt32();
+    if (observer) observer->Offsets(offsets);
 }
 
 std::unique_ptr<CImageCell> BmPictureReader::MultipleCell() {
     auto cell = std::make_unique<CImageCell>();
-    ReadBmSubHeader(m_reader, *cell);
+    ReadBmSubHeader(m_reader, *cell, m_observer, m_next - 1);
     return cell;
 }
 
@@ -31,7 +38,9 @@ std::unique_ptr<CImageCell> BmPictureReader::Next(std::int64_t maxPixels) {
     const std::int64_t area = std::int64_t{cell->m_nWidth} * cell->m_nHeight;
     const bool drawable = cell->m_nWidth > 0 && cell->m_nHeight > 0 && area <= maxPixels;
     if (!m_multiple) {
+        if (m_observer) m_observer->SinglePixelsDue(m_header);
         m_singleReading = ReadSinglePixels(m_reader, m_header, *cell, drawable);
+        if (m_observer) m_observer->SinglePixelsRead(m_header, m_singleReading);
         return cell;
     }
     const std::uint64_t data = cell->m_nDataSize;
