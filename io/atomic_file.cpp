@@ -12,13 +12,8 @@ AtomicFile::~AtomicFile() {
     RemoveFile(m_temporaryPath);
 }
 
-void AtomicFile::Close() {
-    const std::unique_ptr<File> file = std::move(m_file);
-    file->Close();
-}
-
 void AtomicFile::Commit() {
-    if (m_file) Close();
+    m_file->Close();
     RenameOver(m_temporaryPath, m_targetPath);
     m_committed = true;
 }

@@ -1,9 +1,7 @@
 // AtomicFile: a file that appears under its name whole or not at all. It is
-// written under a temporary name beside the target (in its folder, so that
-// the rename stays within one file system; created exclusively, so that no
-// other file is taken over) and put in the target's place only by Commit,
-// so that a failed writing leaves any earlier file of that name as it was,
-// and leaves nothing else behind. Every temporary file is made here.
+// written under a temporary name beside the target and put in the target's
+// place only by Commit, so that a failed writing leaves any earlier file of
+// that name as it was, and leaves nothing else behind.
 #pragma once
 
 #include "io/file.h"
@@ -24,18 +22,9 @@ public:
     // The temporary file, open for writing.
     File& Output() { return *m_file; }
 
-    // Closes the temporary file, which stays until Commit or the end; its
-    // name is then all that is kept, so that many may wait at once. Raises
-    // FileError.
-    void Close();
-
-    // Closes the temporary file if it is open and renames it over the target.
-    // Raises FileError; the temporary file is then removed and the target
-    // untouched.
+    // Closes the temporary file and renames it over the target. Raises
+    // FileError; the temporary file is then removed and the target untouched.
     void Commit();
-
-    const std::string& TargetPath() const { return m_targetPath; }
-    const std::string& TemporaryPath() const { return m_temporaryPath; }
 
 private:
     std::string m_targetPath;

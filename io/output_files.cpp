@@ -25,6 +25,11 @@ RenameRefused::RenameRefused(const FileError& cause, const std::string& temporar
       m_text("could not rename " + temporary + " to " + cause.fileName + ": " +
              std::system_category().message(cause.osError)) {}
 
+OutputFiles::~OutputFiles() {
+    for (const Output& output : m_outputs)
+        if (!output.temporary.empty()) RemoveFile(output.temporary);
+}
+
 bool RenameRefused::GetErrorMessage(char* buffer, std::size_t size) const {
     return CopyMessageText(m_text, buffer, size);
 }
@@ -32,7 +37,7 @@ bool RenameRefused::GetErrorMessage(char* buffer, std::size_t size) const {
 void OutputFiles::AddInput(const std::string& path) { m_inputs.push_back(MakeAbsolutePath(path)); }
 
 std::size_t OutputFiles::Plan(const std::string& path, const std::string& source) {
-    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, nullptr});
+    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, std::string()});
     return m_outputs.size() - 1;
 }
 
@@ -65,16 +70,19 @@ std::vector<std::string> OutputFiles::Conflicts() const {
 
 void OutputFiles::Write(std::size_t output, const std::function<void(File&)>& write) {
     Output& planned = m_outputs[output];
-    planned.file = std::make_unique<AtomicFile>(planned.path);
-    write(planned.file->Output());
-    planned.file->Close();
+    // Beside its place, so that the rename stays within one file system.
+    planned.temporary = planned.path + "." + std::to_string(output) + ".part";
+    const std::unique_ptr<File> file = OpenForWriting(planned.temporary);
+    write(*file);
+    file->Close();
 }
 
 void OutputFiles::PutInPlace(std::size_t output) {
-    AtomicFile& file = *m_outputs[output].file;
+    Output& planned = m_outputs[output];
     try {
-        file.Commit();
+        RenameOver(planned.temporary, planned.path);
     } catch (const FileError& error) {
-        throw RenameRefused(error, file.TemporaryPath());
+        throw RenameRefused(error, planned.temporary);
     }
+    planned.temporary.clear();
 }

@@ -1,16 +1,15 @@
 // Where a command writes many files. Every output is named before anything
 // is put in place and checked against the others, the inputs and the
-// directories there; each is written as an AtomicFile and renamed into its
-// place when whole, so that an interrupted command leaves no half-written
-// file and a refused one replaces nothing.
+// directories there; each is written under a temporary name beside its
+// place and renamed into it when whole, so that an interrupted command
+// leaves no half-written file and a refused one replaces nothing.
 #pragma once
 
-#include "io/atomic_file.h"
+#include "io/file.h"
 #include "io/file_error.h"
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,8 @@ private:
 class OutputFiles {
 public:
     OutputFiles() = default;
+    // Removes every temporary file not renamed into place.
+    ~OutputFiles();
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
@@ -58,7 +59,7 @@ private:
         std::string path;
         std::string absolute;
         std::string source;
-        std::unique_ptr<AtomicFile> file;  // none until written
+        std::string temporary;  // empty until written
     };
     std::vector<std::string> m_inputs;  // absolute
     std::vector<Output> m_outputs;

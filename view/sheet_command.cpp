@@ -376,7 +376,7 @@ int RunSheet(int argc, char** argv) {
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
         const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
-        TileStore store(sheetPath);
+        TileStore store(sheetPath + ".tiles.part");
         SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
         for (const SheetSource& bm : sources) {
             outputs.AddInput(bm.bmPath);

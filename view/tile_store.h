@@ -1,14 +1,10 @@
 // The pictures a contact sheet shows, kept as palette indices in a working
 // file until the pages are drawn, so that the memory of a sheet does not grow
-// with the number of its pictures. The working file is a temporary file
-// beside the sheet that is never put in place: it goes when the store does.
+// with the number of its pictures.
 #pragma once
 
-#include "io/atomic_file.h"
-#include "io/buffered_writer.h"
-
 #include <cstdint>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +18,14 @@ struct StoredPicture {
 
 class TileStore {
 public:
-    // Creates the working file beside sheetPath. Raises ViewError when it cannot.
-    explicit TileStore(const std::string& sheetPath);
+    // Creates the working file at path. Raises ViewError when it cannot.
+    explicit TileStore(std::string path);
+    // Closes the working file and removes it.
+    ~TileStore();
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
 
-    // Appends width x height indices (rows from the top); every picture is
-    // added before the first is read back. Raises ViewError.
+    // Appends width x height indices (rows from the top). Raises ViewError.
     StoredPicture Add(const std::vector<std::uint8_t>& indices, std::int32_t width, std::int32_t height);
 
     // The indices of a stored picture. Raises ViewError.
@@ -39,11 +36,10 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    [[noreturn]] void Fail(const std::string& path);
+    [[noreturn]] void Fail();
 
-    std::unique_ptr<AtomicFile> m_file;
-    std::unique_ptr<BufferedWriter> m_writer;  // until the first Get
-    std::unique_ptr<File> m_reading;           // from the first Get on
+    std::string m_path;
+    std::fstream m_file;
     std::uint64_t m_size = 0;
     bool m_failed = false;
 };
