@@ -97,6 +97,13 @@ std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std
     return ColourOf(cell, {left, right, top, bottom}, none);
 }
 
+std::uint8_t BoxFilter::KeylessColour(const CImageCell& cell) const {
+    const BoxSum sum = SumOf<true>(cell, {0, cell.m_nWidth, 0, cell.m_nHeight});
+    if (sum.light.count == 0) return keyIndex;
+    if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
+    return m_matcher.NearestToLinear(sum.light.Mean());
+}
+
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,
                                                                 std::int32_t mipmapCount) const {
     std::vector<std::vector<std::uint8_t>> levels;

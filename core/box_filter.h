@@ -47,6 +47,10 @@ public:
     std::uint8_t BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                            std::int32_t bottom) const;
 
+    // The matched mean of all the cell's pixels other than index 0, whatever
+    // their share; 0 when there are none.
+    std::uint8_t KeylessColour(const CImageCell& cell) const;
+
     // Levels 1 .. mipmapCount - 1 of the cell, up to the first empty one, each
     // in rows from the top, each row left to right. Raises OutOfMemory.
     std::vector<std::vector<std::uint8_t>> ReducedLevels(const CImageCell& cell, std::int32_t mipmapCount) const;

@@ -36,7 +36,8 @@ struct RunChoices {
           solidColour(settings.solidColour),
           boxLevels(settings.mipFilter == MipFilter::box),
           keyedBoxLevels(settings.transparency && settings.mipFilter == MipFilter::box),
-          mipmapCount(settings.mipmapCount) {}
+          mipmapCount(settings.mipmapCount),
+          automaticMipmaps(settings.automaticMipmaps) {}
 
     bool remapColours;    // into the colormap's palette, or the pixels kept as stored
     bool keyTransparent;  // a see-through picture's colour 0 stays its key
@@ -45,6 +46,7 @@ struct RunChoices {
     bool boxLevels;       // reduced levels as box means, not point samples
     bool keyedBoxLevels;  // a second filter, that keeps the key of see-through pictures
     std::int32_t mipmapCount;
+    bool automaticMipmaps;  // each picture the most levels the engine reads right
 
     bool AddsToTextures() const { return boxLevels || solidColour; }
 };
@@ -60,20 +62,35 @@ struct TextureFilters {
 // the solid colour, box-filtered levels, the colour key. A keyed picture's
 // levels come from the keyed filter, so that no mean of its key and its
 // other colours appears in them, and no other colour becomes the key.
+// With automatic levels, each texture carries its own count.
 std::vector<MatTextureExtras> ExtrasOf(const CBmImage& image, const RunChoices& choices,
-                                       const TextureFilters& filters) {
+                                       const std::vector<std::int32_t>& mipmapCounts, const TextureFilters& filters) {
     std::vector<MatTextureExtras> extras(image.m_cells.size());
     for (std::size_t k = 0; k < extras.size(); ++k) {
         const CImageCell& cell = *image.m_cells[k];
         extras[k].colourKeyed = choices.keyTransparent && IsTransparent(cell);
+        if (choices.automaticMipmaps) extras[k].mipmapCount = mipmapCounts[k];
         if (filters.plain == nullptr) continue;
-        if (choices.solidColour) extras[k].solidColour = SolidColour(cell, *filters.plain);
+        if (choices.solidColour)
+            extras[k].solidColour =
+                extras[k].colourKeyed ? KeylessSolidColour(cell, *filters.plain) : SolidColour(cell, *filters.plain);
         if (choices.boxLevels) {
             const BoxFilter& filter = extras[k].colourKeyed ? *filters.keyed : *filters.plain;
-            extras[k].reducedLevels = filter.ReducedLevels(cell, choices.mipmapCount);
+            extras[k].reducedLevels = filter.ReducedLevels(cell, mipmapCounts[k]);
         }
     }
     return extras;
+}
+
+// The counts automatic levels chose, as the Writing status shows them:
+// " (4 levels)", or one count a picture for several: " (levels 4, 2, 1)".
+std::string LevelsText(const std::vector<std::int32_t>& mipmapCounts) {
+    if (mipmapCounts.size() == 1)
+        return " (" + std::to_string(mipmapCounts[0]) + (mipmapCounts[0] == 1 ? " level)" : " levels)");
+    std::string text = " (levels";
+    for (std::size_t k = 0; k < mipmapCounts.size(); ++k)
+        text += (k == 0 ? " " : ", ") + std::to_string(mipmapCounts[k]);
+    return text + ")";
 }
 
 // The colours a run chooses from, and how.
@@ -107,10 +124,12 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
     const std::string inputPath = inputs.PathOf(index);
     const std::string outputPath = outputs.PathFor(index);
     observer.ShowStatus("Loading " + QuotedName(inputPath) + "...");
+    std::vector<std::int32_t> mipmapCounts;
     WithFileInHand(inputPath, [&] {
         inputs.Load(index, *image);
-        for (const std::string& warning : MaterialLimitWarnings(*image, tables.choices.mipmapCount))
-            observer.ShowWarning(inputPath, warning);
+        mipmapCounts = MipmapCounts(*image, tables.choices.mipmapCount, tables.choices.automaticMipmaps);
+        for (const MaterialWarning& warning : MaterialLimitWarnings(*image, mipmapCounts))
+            observer.ShowWarning(inputPath, warning.text);
         if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
     });
     if (tables.choices.remapColours) {
@@ -120,8 +139,11 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
         else
             RemapColours(*image, tables.table);
     }
-    observer.ShowStatus("Writing " + QuotedName(outputPath) + "...");
-    WithFileInHand(outputPath, [&] { outputs.Write(index, *image, ExtrasOf(*image, tables.choices, tables.filters)); });
+    observer.ShowStatus("Writing " + QuotedName(outputPath) +
+                        (tables.choices.automaticMipmaps ? LevelsText(mipmapCounts) : "") + "...");
+    WithFileInHand(outputPath, [&] {
+        outputs.Write(index, *image, ExtrasOf(*image, tables.choices, mipmapCounts, tables.filters));
+    });
     image.reset();
     observer.StepProgress();
 }

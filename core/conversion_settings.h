@@ -30,6 +30,9 @@ struct ConversionSettings {
     std::string colormapPath;  // Jedi Knight CMP file
     bool convertColours = true;
     std::int32_t mipmapCount = 1;  // handed to WriteMat unchecked
+    // Each picture gets the most levels the engine reads right
+    // (AutomaticMipmapCount, core/material_limits.h); mipmapCount is unused.
+    bool automaticMipmaps = false;
     double colourWeight = 2.5;     // red's factor in the colour distance
 
     // Beyond the dialog's six: the command line's choices of colour quality.
@@ -43,7 +46,7 @@ struct ConversionSettings {
     std::string archivePath;
     // Where the MAT files go. Empty: beside their BM files. A path ending in
     // ".gob" (any case): one Jedi Knight GOB holding every MAT as
-    // mat\NAME.mat, put in place only when the whole run succeeds. Anything
+    // mat\name.mat in lower case, put in place only when the whole run succeeds. Anything
     // else: a directory, made when missing, ending with the path separator.
     std::string outputPath;
     // Pictures flagged see-through keep colour 0 as their colour key.

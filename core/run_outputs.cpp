@@ -10,6 +10,7 @@
 #include "io/directory.h"
 #include "io/file.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,25 @@ private:
     std::string m_folder;  // "" beside the BM files; else ends with its separator
 };
 
-std::vector<std::string> GobEntryNames(const RunInputs& inputs) {
+std::string LowerCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// Jedi Knight lower-cases the name it looks for and compares it with the
+// stored one letter for letter, so every entry is stored in lower case. Two
+// inputs that would share an entry are refused before anything is written.
+std::vector<std::string> GobEntryNames(const std::string& gobPath, const RunInputs& inputs) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < inputs.Count(); ++i) names.push_back("mat\\" + MatName(inputs.NameOf(i)));
+    std::map<std::string, std::size_t> inputOfName;
+    for (std::size_t i = 0; i < inputs.Count(); ++i) {
+        names.push_back(LowerCase("mat\\" + MatName(inputs.NameOf(i))));
+        const auto [place, isNew] = inputOfName.emplace(names.back(), i);
+        if (!isNew)
+            throw GobFormatError::ForWriting(gobPath, inputs.PathOf(place->second) + " and " + inputs.PathOf(i) +
+                                                          " would both be its entry " + names.back());
+    }
     return names;
 }
 
@@ -58,7 +75,7 @@ const std::string& WithFolderMade(const std::string& path) {
 class GobOutputs final : public RunOutputs {
 public:
     GobOutputs(const ConversionSettings& settings, const RunInputs& inputs)
-        : m_settings(settings), m_names(GobEntryNames(inputs)), m_writer(WithFolderMade(settings.outputPath), m_names) {}
+        : m_settings(settings), m_names(GobEntryNames(settings.outputPath, inputs)), m_writer(WithFolderMade(settings.outputPath), m_names) {}
 
     std::string PathFor(std::size_t index) const override {
         return ArchiveEntryPath(m_settings.outputPath, m_names[index]);

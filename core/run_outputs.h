@@ -29,7 +29,8 @@ public:
 // The outputs that settings.outputPath asks for, for inputs (whose names
 // stay within a directory or GOB: only an input's own name is used). Makes a
 // missing output directory, or starts the GOB's temporary file. Raises
-// FileError when that fails, GobFormatError for a name the GOB cannot hold.
+// FileError when that fails, GobFormatError for a name the GOB cannot hold
+// and for two inputs whose entries, in lower case, would be the same.
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs);
 
 // Whether an output path names a GOB file: it ends in ".gob", any letter case.

@@ -7,3 +7,8 @@ std::int32_t SolidColour(const CImageCell& cell, const BoxFilter& filter) {
     if (cell.m_nWidth <= 0 || cell.m_nHeight <= 0) return 0;
     return filter.BoxColour(cell, 0, cell.m_nWidth, 0, cell.m_nHeight);
 }
+
+std::int32_t KeylessSolidColour(const CImageCell& cell, const BoxFilter& filter) {
+    if (cell.m_nWidth <= 0 || cell.m_nHeight <= 0) return 0;
+    return filter.KeylessColour(cell);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct MatTextureExtras {
@@ -15,4 +16,7 @@ struct MatTextureExtras {
     // Offsets 8 and 16 of the texture's head: 1 and the key's index 0, when
     // the picture's colour 0 is see-through; 0 and 0 otherwise.
     bool colourKeyed = false;
+    // Offset 20 of the texture's head: its own level count, in place of the
+    // one the material's writer is given.
+    std::optional<std::int32_t> mipmapCount = std::nullopt;
 };

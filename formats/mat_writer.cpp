@@ -6,7 +6,7 @@
 //                    0 unless given), float32 1.0 x 4, int32 0, 0,
 //                    word 0xBFF78482, int32 k (the record's index).
 // N texture blocks:  int32 W, H, colour key used (1 or 0), 0, key index (0),
-//                    M (mipmap count as given), then
+//                    M (mipmap count as given, or the texture's own), then
 //                    levels 0 .. M-1, level i being (W >> i) x (H >> i) bytes in
 //                    rows from the top, each row left to right; a level with a
 //                    side of 0 or less holds nothing (formats/mat_levels.cpp).
@@ -56,8 +56,9 @@ void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int3
 }
 
 // Level 0 and the point-sampled levels from the picture, the given ones in their place.
-void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t mipmapCount,
+void WriteTextureBlock(BufferedWriter& writer, const CImageCell& cell, std::int32_t materialMipmapCount,
                        const MatTextureExtras& extras) {
+    const std::int32_t mipmapCount = extras.mipmapCount.value_or(materialMipmapCount);
     if (extras.reducedLevels.empty() || mipmapCount <= 1) {
         WriteTextureBlock(writer, cell, mipmapCount, extras.colourKeyed);
         return;

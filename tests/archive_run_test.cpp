@@ -47,10 +47,12 @@ Bytes RleBm(std::int16_t width, std::int16_t height, const Bytes& pixels) {
     return bm.Build();
 }
 
-// A multiple BM of pictures w x 1, each with its own flags byte (sub-header 24).
+// A multiple BM of pictures w x h (h 1 unless given, w the pixels' count
+// over it), each with its own flags byte (sub-header 24).
 struct Frame {
     Bytes pixels;
     std::uint8_t flags;
+    std::int16_t height = 1;
 };
 Bytes MultipleBm(const std::vector<Frame>& frames) {
     ByteBuilder bm;
@@ -58,7 +60,8 @@ Bytes MultipleBm(const std::vector<Frame>& frames) {
     bm.U8(0).U8(0).U16(0).U32(0).Repeat(12, 0).U8(0).U8(0);
     for (std::size_t i = 0; i < frames.size(); ++i) bm.U32(0);
     for (const Frame& frame : frames) {
-        bm.I16(static_cast<std::int16_t>(frame.pixels.size())).I16(1).I16(0).I16(0);
+        bm.I16(static_cast<std::int16_t>(frame.pixels.size() / static_cast<std::size_t>(frame.height)))
+            .I16(frame.height).I16(0).I16(0);
         bm.U32(static_cast<std::uint32_t>(frame.pixels.size()));
         bm.U8(0).Repeat(11, 0).U8(frame.flags).Repeat(3, 0);
         bm.Append(frame.pixels);
@@ -204,7 +207,8 @@ TEST_F(ArchiveRunTest, EveryMatGoesIntoOneJediKnightGob) {
     EXPECT_EQ(gob.Kind(), GobKind::jediKnight);
     ASSERT_EQ(gob.Entries().size(), 2u);
     const std::vector<Bytes> expected = DirectoryRunMats(bms, {"door.mat", "WALL.mat"});
-    const char* names[] = {"mat\\door.mat", "mat\\WALL.mat"};
+    // Stored in lower case, which is how the game looks them up.
+    const char* names[] = {"mat\\door.mat", "mat\\wall.mat"};
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(gob.Entries()[i].name, names[i]);
         const std::unique_ptr<File> entry = gob.OpenEntry(gob.Entries()[i]);
@@ -235,6 +239,36 @@ TEST_F(ArchiveRunTest, FailedRunsLeaveTheEarlierGobAsItWas) {
         EXPECT_EQ(ReadFileBytes(target), earlier);
         EXPECT_EQ(DirectoryEntries(work.Path()), (std::vector<std::string>{"TEXTURES.GOB", "out.gob"}));
     }
+}
+
+TEST_F(ArchiveRunTest, GobEntriesAreLowerCaseAndNamesThatMeetThereAreRefusedFirst) {
+    const Bytes bm = SingleBm(2, 4, doorPixels);
+    WriteFileBytes(archive, Gob({{"WALL.BM", bm}, {"DoOr.Bm", bm}, {"step.bm", bm}}));
+    ConversionSettings settings = Settings();
+    settings.archivePath = archive;
+    settings.outputPath = work / "level.gob";
+    RecordingObserver observer;
+    RunConversion(settings, observer);
+    std::vector<std::string> names;
+    const CGobArchive written(settings.outputPath);
+    for (const GobEntry& entry : written.Entries()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"mat\\door.mat", "mat\\step.mat", "mat\\wall.mat"}));
+
+    // Two names that differ only in case would be one entry: the run names
+    // both and ends before anything is written, the earlier GOB kept.
+    const Bytes earlier = ReadFileBytes(settings.outputPath);
+    WriteFileBytes(archive, Gob({{"WALL.BM", bm}, {"DOOR.BM", bm}, {"wall.bm", bm}}));
+    RecordingObserver refused;
+    try {
+        RunConversion(settings, refused);
+        ADD_FAILURE() << "no error";
+    } catch (const GobFormatError& error) {
+        EXPECT_EQ(error.fileName, settings.outputPath);
+        EXPECT_EQ(error.reason, archive + "/WALL.BM and " + archive + "/wall.bm would both be its entry mat\\wall.mat");
+    }
+    for (const std::string& status : refused.Statuses()) EXPECT_EQ(status.rfind("Loading " + archive, 0), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(settings.outputPath), earlier);
+    EXPECT_EQ(DirectoryEntries(work.Path()), (std::vector<std::string>{"TEXTURES.GOB", "level.gob"}));
 }
 
 TEST_F(ArchiveRunTest, EntryNamesCannotLeadAWriteOutOfTheOutputDirectory) {
@@ -344,6 +378,68 @@ TEST_F(ArchiveRunTest, SeeThroughPicturesKeepTheirKeyInBoxLevels) {
     }
 }
 
+TEST_F(ArchiveRunTest, ASeeThroughPicturesSolidColourLeavesOutItsKey) {
+    // Columns bottom row first. Keyed, Dark Forces 0 stays 0 and 5 becomes 6;
+    // unkeyed, 0 becomes 2. Three 6 and a 2 make 5 in linear light.
+    WriteFileBytes(work / "grate.bm", SingleBm(2, 2, {5, 0, 5, 5}, 0x3E));
+    WriteFileBytes(work / "holes.bm", SingleBm(2, 2, {0, 0, 0, 0}, 0x3E));
+    WriteFileBytes(work / "plate.bm", SingleBm(2, 2, {5, 0, 5, 5}));
+    struct Case {
+        bool transparency;
+        std::int32_t grate, holes, plate;
+    };
+    const Case cases[] = {{true, 6, 0, 5}, {false, 5, 2, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparency ? "keyed" : "not keyed");
+        ConversionSettings settings = Settings();
+        settings.directory = work.Path();
+        settings.solidColour = true;
+        settings.transparency = c.transparency;
+        RecordingObserver observer;
+        RunConversion(settings, observer);
+        for (const auto& [name, colour] : {std::pair{"grate.mat", c.grate}, {"holes.mat", c.holes}, {"plate.mat", c.plate}}) {
+            CMatFile mat;
+            LoadMat(work / name, mat);
+            EXPECT_EQ(mat.m_records.at(0).m_nField4, colour) << name;
+        }
+    }
+}
+
+TEST_F(ArchiveRunTest, AutomaticLevelsArePerPictureAndShownOnTheWritingLine) {
+    // 16 x 4 reads right at 3 levels (16, 8, 4 wide), 8 x 2 at 2, 12 x 1 at 1.
+    WriteFileBytes(work / "frames.bm", MultipleBm({{Bytes(64, 3), 0x36, 4}, {Bytes(16, 4), 0x36, 2}, {Bytes(12, 5), 0x36}}));
+    WriteFileBytes(work / "square.bm", SingleBm(4, 4, wallPixels));
+    ConversionSettings settings = Settings();
+    settings.directory = work.Path();
+    settings.mipmapCount = 9;  // not used
+    settings.automaticMipmaps = true;
+    WarningObserver observer;
+    RunConversion(settings, observer);
+    std::vector<std::string> writing;
+    for (const std::string& call : observer.calls)
+        if (call.rfind("status Writing", 0) == 0 || call.rfind("warning", 0) == 0) writing.push_back(call);
+    EXPECT_EQ(writing, (std::vector<std::string>{
+                           "warning " + work / "frames.bm: picture 2 is 12 x 1 pixels; Jedi Knight draws only sides that "
+                                                "are powers of two",
+                           "status Writing " + work / "frames.mat (levels 3, 2, 1)...",
+                           "status Writing " + work / "square.mat (1 level)...",
+                       }));
+    CMatFile mat;
+    LoadMat(work / "frames.mat", mat);
+    ASSERT_EQ(mat.m_textures.size(), 3u);
+    const std::int32_t counts[] = {3, 2, 1};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(mat.m_textures[k].m_nMipmapCount, counts[k]);
+        EXPECT_EQ(mat.m_textures[k].m_levels.size(), static_cast<std::size_t>(counts[k]));
+    }
+    // A single picture's material is the one its count gives.
+    const Bytes automatic = ReadFileBytes(work / "square.mat");
+    settings.automaticMipmaps = false;
+    settings.mipmapCount = 1;
+    RunConversion(settings, observer);
+    EXPECT_EQ(ReadFileBytes(work / "square.mat"), automatic);
+}
+
 // --- Warnings -------------------------------------------------------------------------
 
 TEST_F(ArchiveRunTest, LimitsOfJediKnightAreReportedAsWarnings) {
@@ -361,7 +457,7 @@ TEST_F(ArchiveRunTest, LimitsOfJediKnightAreReportedAsWarnings) {
     std::vector<std::string> warnings;
     for (const std::string& call : observer.calls)
         if (call.rfind("warning ", 0) == 0 || call.rfind("status Loading ", 0) == 0) warnings.push_back(call);
-    const std::string levels = ": 5 mipmap levels; Jedi Knight uses at most 4";
+    const std::string levels = ": 5 mipmap levels; Jedi Knight crashes on more than 4";
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "status Loading Colormap " + settings.colormapPath + "...",
                             "warning " + settings.colormapPath + ": colormap version 29; Jedi Knight reads only version 30",
@@ -369,14 +465,18 @@ TEST_F(ArchiveRunTest, LimitsOfJediKnightAreReportedAsWarnings) {
                             "status Loading " + work / "fine.bm...",
                             "warning " + work / "fine.bm" + levels,
                             "warning " + work / "fine.bm: mipmap level 2 of the picture is 0 x 1 pixels: its levels shrink to nothing",
+                            "warning " + work / "fine.bm: level 0 of the picture is 2 pixels wide, not a multiple of 4: "
+                                                "the engine's desktop builds misread it",
                             "status Loading " + work / "many.bm...",
                             "warning " + work / "many.bm" + levels,
                             "warning " + work / "many.bm: mipmap level 1 of picture 0 is 2 x 0 pixels: its levels shrink to nothing",
-                            "warning " + work / "many.bm: 17 pictures; a Jedi Knight material holds at most 16",
+                            "warning " + work / "many.bm: 17 pictures; Jedi Knight crashes on a material of more than 16",
                             "status Loading " + work / "odd.bm...",
                             "warning " + work / "odd.bm: the picture is 3 x 2 pixels; Jedi Knight draws only sides that are powers of two",
                             "warning " + work / "odd.bm" + levels,
                             "warning " + work / "odd.bm: mipmap level 2 of the picture is 0 x 0 pixels: its levels shrink to nothing",
+                            "warning " + work / "odd.bm: level 0 of the picture is 3 pixels wide, not a multiple of 4: "
+                                               "the engine's desktop builds misread it",
                         }));
 }
 

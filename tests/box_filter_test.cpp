@@ -299,6 +299,23 @@ TEST(KeyedBoxFilterTest, TheKeyStaysOutOfMeansAndSolidColours) {
     EXPECT_EQ(SolidColour(*fewerHoles, filter), GreyOfLight((3.0 + 2 * LinearComponents()[100]) / 5));
 }
 
+TEST(SolidColourTest, AKeyedPicturesSolidColourIsTheMeanOfItsOtherPixelsAlone) {
+    // However many key pixels there are: six of eight leave white and grey
+    // 100, whose mean the plain filter matches; with none left, 0; without
+    // a key among them, the mean of the whole picture.
+    const RgbPalette greys = Greys();
+    const ColourMatcher matcher(greys, all, {MatchMethod::weighted, 2.5});
+    const BoxFilter filter(greys, matcher);
+    const auto mostlyKey = CellOf(4, 2, [](int x, int y) { return x == 1 ? (y == 0 ? 255 : 100) : 0; });
+    const int mean = GreyOfLight((1.0 + LinearComponents()[100]) / 2);
+    EXPECT_EQ(KeylessSolidColour(*mostlyKey, filter), mean);
+    EXPECT_EQ(SolidColour(*mostlyKey, filter), GreyOfLight((1.0 + LinearComponents()[100]) / 8));
+    EXPECT_EQ(KeylessSolidColour(*CellOf(3, 3, [](int, int) { return 0; }), filter), 0);
+    const auto noKey = CellOf(2, 1, [](int x, int) { return x == 0 ? 255 : 100; });
+    EXPECT_EQ(KeylessSolidColour(*noKey, filter), SolidColour(*noKey, filter));
+    EXPECT_EQ(KeylessSolidColour(*MakeCell(0, 5, {}), filter), 0);
+}
+
 TEST(SolidColourTest, TheMeanOfATwoColourPicture) {
     // Two red and two blue pixels: half red and half blue in light, which is
     // (188, 0, 188) in sRGB, not the sRGB mean (128, 0, 128).

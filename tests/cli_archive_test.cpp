@@ -37,14 +37,15 @@ Bytes Colormap(std::int32_t version) {
     return ByteBuilder().Text("CMP ").I32(version).I32(0).Repeat(52, 0).Repeat(768, 9).Repeat(64 * 256, 0).Build();
 }
 
-const Bytes square = {1, 2, 3, 4};  // 2 x 2
+// 4 x 4: a width the engine reads right at one level.
+const Bytes square = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 class CliArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFileBytes(work / "DARK.GOB", DarkForcesGob({{"SECBASE.PAL", Palette()}}));
         WriteFileBytes(colormap, Colormap(30));
-        WriteFileBytes(archive, DarkForcesGob({{"WALL.BM", SingleBm(2, 2, square)}, {"ODD.BM", SingleBm(3, 1, {1, 2, 3})}}));
+        WriteFileBytes(archive, DarkForcesGob({{"WALL.BM", SingleBm(4, 4, square)}, {"ODD.BM", SingleBm(3, 1, {1, 2, 3})}}));
     }
 
     ProcessResult Run(const std::vector<std::string>& arguments) { return RunProcess(CliPath(), arguments, std::string()); }
@@ -71,7 +72,10 @@ TEST_F(CliArchiveTest, AnArchiveGoesIntoAnOutputDirectoryWithWarningsOnStandardE
         << result.standardOutput;
     EXPECT_EQ(result.standardError,
               Lines({programName + ": warning: " + archive +
-                     "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two"}));
+                         "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two",
+                     programName + ": warning: " + archive +
+                         "/ODD.BM: level 0 of the picture is 3 pixels wide, not a multiple of 4: the engine's desktop "
+                         "builds misread it"}));
     EXPECT_EQ(DirectoryEntries(out), (std::vector<std::string>{"ODD.mat", "WALL.mat"}));
 
     const ProcessResult quiet = Run(Converting({"-q", "--output", out, archive}));
@@ -210,10 +214,13 @@ TEST_F(CliArchiveTest, AGobThatCannotBeReplacedIsRefusedBeforeTheRun) {
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));
     MakeDirectory(work / "clean");
-    WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(2, 2, square));
+    WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(4, 4, square));
     const std::string clean = work / "clean";
     const std::string oddWarning = programName + ": warning: " + archive +
                                    "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two";
+    const std::string oddMisread = programName + ": warning: " + archive +
+                                   "/ODD.BM: level 0 of the picture is 3 pixels wide, not a multiple of 4: the engine's "
+                                   "desktop builds misread it";
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -222,18 +229,20 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     const Case cases[] = {
         {{"check", clean}, 0, {}},
         {{"check", archive + "/WALL.BM", colormap}, 0, {}},
-        {{"check", archive}, 1, {oddWarning}},
+        {{"check", archive}, 1, {oddWarning, oddMisread}},
         {{"check", "-q", archive}, 1, {}},
         {{"check", "-m", "5", clean},
          1,
-         {programName + ": warning: " + clean + pathSeparator + "A.BM: 5 mipmap levels; Jedi Knight uses at most 4",
+         {programName + ": warning: " + clean + pathSeparator + "A.BM: 5 mipmap levels; Jedi Knight crashes on more than 4",
           programName + ": warning: " + clean + pathSeparator +
-              "A.BM: mipmap level 2 of the picture is 0 x 0 pixels: its levels shrink to nothing"}},
+              "A.BM: mipmap level 3 of the picture is 0 x 0 pixels: its levels shrink to nothing",
+          programName + ": warning: " + clean + pathSeparator +
+              "A.BM: level 1 of the picture is 2 pixels wide, not a multiple of 4: the engine's desktop builds misread it"}},
         {{"check", "--colormap", work / "old.cmp", clean},
          1,
          {programName + ": warning: " + work / "old.cmp" + ": colormap version 29; Jedi Knight reads only version 30"}},
         // A file that cannot be read is reported; the next source is still checked.
-        {{"check", work / "missing.bm", archive}, 1, {programName + ": " + work / "missing.bm was not found.", oddWarning}},
+        {{"check", work / "missing.bm", archive}, 1, {programName + ": " + work / "missing.bm was not found.", oddWarning, oddMisread}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -202,7 +202,8 @@ TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
 // A palette on a pipe (/dev/stdin, <(...)) is read once; the view palette and
 // the conversion both take those bytes.
 TEST_F(CliProcessTest, APaletteOnAPipeIsReadOnceForBothSteps) {
-    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 7));
+    // Four pixels wide, so that no warning about the picture goes to standard error.
+    WriteFileBytes(work / "wall.bm", UniformBm(4, 4, 7));
     ChildProcess child("/bin/sh",
                        {"-c", "p=$1; shift; cat \"$p\" | \"$0\" \"$@\"", CliPath(), palette, "-p", "/dev/stdin", "-c",
                         colormap, "--no-convert", work.Path()},
@@ -210,7 +211,7 @@ TEST_F(CliProcessTest, APaletteOnAPipeIsReadOnceForBothSteps) {
     EXPECT_EQ(child.Wait().exitCode, 0) << child.ErrorOutput();
     EXPECT_EQ(child.ErrorOutput(), "");
     EXPECT_NE(child.Output().find("Loading Dark Forces Palette /dev/stdin...\n"), std::string::npos) << child.Output();
-    EXPECT_EQ(ReadFileBytes(work / "wall.mat"), MatFileBytes({{2, 2, 1, Bytes(4, 7)}}));
+    EXPECT_EQ(ReadFileBytes(work / "wall.mat"), MatFileBytes({{4, 4, 1, Bytes(16, 7)}}));
 }
 
 // --- A standard output that takes nothing ---------------------------------------
@@ -304,7 +305,8 @@ TEST_F(CliProcessTest, ProgressLineFitsANarrowTerminalAndKeepsTheFileName) {
 // The bar is drawn on standard error, so only a terminal there gets it;
 // the plain lines go to standard output whenever it is not a terminal too.
 TEST_F(CliProcessTest, TheBarNeedsATerminalOnStandardErrorAndTheLinesGoToStandardOutput) {
-    WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
+    // Four pixels wide, so that no warning about the picture goes to standard error.
+    WriteFileBytes(work / "wall.bm", UniformBm(4, 4, 1));
     const std::string done = "Done.";
     for (const bool terminalOnError : {true, false}) {
         SCOPED_TRACE(terminalOnError ? "standard error a terminal" : "standard output a terminal");
@@ -435,10 +437,13 @@ TEST_F(CliProcessTest, NamesWithControlCharactersArePrintedQuoted) {
     const std::string archive = work / "HOSTILE.GOB";
     ByteBuilder odd;
     odd.Text("BM ").U8(0x1E).I16(3).I16(1).I16(0).I16(0).U8(0).U8(0).U16(0).U32(3).Repeat(12, 0).Repeat(3, 1);
-    WriteFileBytes(archive, DarkForcesGob({{"a\nDone.BM", odd.Build()}, {"\x1B[2J.BM", UniformBm(2, 2, 1)}}));
+    WriteFileBytes(archive, DarkForcesGob({{"a\nDone.BM", odd.Build()}, {"\x1B[2J.BM", UniformBm(4, 4, 1)}}));
     const std::string quotedEntry = "'" + archive + "/a'$'\\n''Done.BM'";
     const std::string warning = "vorlix-cli: warning: " + quotedEntry +
-                                ": the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two\n";
+                                ": the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two\n" +
+                                "vorlix-cli: warning: " + quotedEntry +
+                                ": level 0 of the picture is 3 pixels wide, not a multiple of 4: the engine's desktop "
+                                "builds misread it\n";
 
     const std::string out = work / "out";
     ChildProcess convert(CliPath(), Arguments({"-o", out, archive}), {});
@@ -469,8 +474,8 @@ TEST_F(CliProcessTest, NamesWithControlCharactersArePrintedQuoted) {
 // --- Names that differ only in letter case ---------------------------------------
 
 TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {
-    WriteFileBytes(work / "WALL.BM", UniformBm(2, 2, 1));
-    WriteFileBytes(work / "WALL.bm", UniformBm(2, 2, 2));
+    WriteFileBytes(work / "WALL.BM", UniformBm(4, 4, 1));
+    WriteFileBytes(work / "WALL.bm", UniformBm(4, 4, 2));
     if (!FileExists(work / "WALL.BM") || ReadFileBytes(work / "WALL.BM") == ReadFileBytes(work / "WALL.bm"))
         GTEST_SKIP() << "this file system does not tell letter case apart";
 
@@ -485,7 +490,7 @@ TEST_F(CliProcessTest, NamesThatWriteTheSameMatAreWarnedAboutBeforeTheRun) {
     const std::string writing = "Writing " + work.Path() + "WALL.mat...\n";
     const std::string& output = child.Output();
     EXPECT_NE(output.find(writing), output.rfind(writing)) << output;
-    EXPECT_EQ(ReadFileBytes(work / "WALL.mat"), MatFileBytes({{2, 2, 1, Bytes(4, 2)}}));
+    EXPECT_EQ(ReadFileBytes(work / "WALL.mat"), MatFileBytes({{4, 4, 1, Bytes(16, 2)}}));
 }
 
 }  // namespace

@@ -193,7 +193,15 @@ TEST_F(CliTest, ConvertsEveryBmFileInListingOrderAndPrintsEveryStatus) {
     const ProcessResult result = Run(WithInputs({WorkArgument()}));
 
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_EQ(result.standardError, "");
+    const std::string misread = " pixels wide, not a multiple of 4: the engine's desktop builds misread it";
+    const std::string warning = programName + ": warning: " + work.Path();
+    EXPECT_EQ(result.standardError,
+              Lines({warning + "A.BM: level 0 of the picture is 2" + misread,
+                     warning + "C.Bm: level 0 of picture 0 is 2" + misread,
+                     warning + "C.Bm: level 0 of picture 1 is 1 pixel wide, not a multiple of 4: the engine's desktop "
+                               "builds misread it",
+                     warning + "C.Bm: level 0 of picture 0 is misread in a material of 2 pictures: the engine's desktop "
+                               "builds crash on it"}));
     std::vector<std::string> expected = PreparationLines();
     Append(expected, FileLines(work.Path(), "A.BM", true));
     Append(expected, FileLines(work.Path(), "b.bm", true));

@@ -416,4 +416,21 @@ TEST_F(MatWriter, ExtrasGiveSolidColoursAndReducedLevels) {
     EXPECT_EQ(ReadFileBytes(m_path), ExpectedMat({{4, 4, Mixed}, {2, 2, ColumnIndex}, {8, 2, RowIndex}}, 1));
 }
 
+// A texture's own level count takes the material's place in its head and in
+// its levels; the other textures keep the material's count, and a given
+// count of 1 leaves out the reduced levels offered.
+TEST_F(MatWriter, ATextureCarriesItsOwnLevelCount) {
+    const std::vector<Picture> pictures = {{8, 8, Mixed}, {4, 4, ColumnIndex}, {16, 2, RowIndex}};
+    const auto image = MakeImage(pictures);
+    MatTextureExtras first;
+    first.mipmapCount = 2;
+    MatTextureExtras second;
+    second.mipmapCount = 1;
+    second.reducedLevels = {{9, 9, 9, 9}};
+    image->WriteMat(m_path, 3, {first, second});
+    EXPECT_EQ(ReadFileBytes(m_path), MatFileBytes({{8, 8, 2, ExpectedLevels(pictures[0], 2)},
+                                                   {4, 4, 1, ExpectedLevels(pictures[1], 1)},
+                                                   {16, 2, 3, ExpectedLevels(pictures[2], 3)}}));
+}
+
 }  // namespace

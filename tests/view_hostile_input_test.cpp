@@ -160,6 +160,11 @@ TEST_F(HostileInputs, ClaimsCostNoMemoryUnderUlimit) {
     for (const char* k : {"0", "1", "2"})
         warnings += "vorlix-cli: warning: " + hostile + ": picture " + k +
                     " is 32767 x 32767 pixels; Jedi Knight draws only sides that are powers of two\n";
+    for (const char* k : {"0", "1", "2"})
+        warnings += "vorlix-cli: warning: " + hostile + ": level 0 of picture " + k +
+                    " is 32767 pixels wide, not a multiple of 4: the engine's desktop builds misread it\n";
+    warnings += "vorlix-cli: warning: " + hostile +
+                ": level 0 of picture 0 is misread in a material of 3 pictures: the engine's desktop builds crash on it\n";
     EXPECT_EQ(check.standardError, warnings);
     // And so for the entries of an archive.
     WriteFileBytes(work / "HUGE.GOB", DarkForcesGob({{"HUGE.BM", ThreeHugeEmptyPictures()}}));
