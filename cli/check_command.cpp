@@ -5,6 +5,7 @@
 #include "cmdline/option_reader.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/shared_options.h"
+#include "cmdline/standard_streams.h"
 #include "cmdline/usage_error.h"
 #include "view/input_errors.h"
 #include "core/conversion_settings.h"
@@ -36,12 +37,16 @@ struct CheckOptions {
 // The pictures of the BM that reader reads, their headers only: the limits
 // need no pixels, which are passed over and never kept (as info reads a BM),
 // so what a header claims costs no memory.
-std::vector<std::string> LimitWarnings(BufferedReader& reader, std::int32_t mipmapCount) {
+std::vector<std::string> LimitWarnings(BufferedReader& reader, const ConversionSettings& settings) {
     BmPictureReader pictures(reader);
     CBmImage image;
     while (pictures.More()) image.m_cells.push_back(pictures.Next(0));
     reader.Close();
-    return MaterialLimitWarnings(image, mipmapCount);
+    std::vector<std::string> texts;
+    for (MaterialWarning& warning :
+         MaterialLimitWarnings(image, MipmapCounts(image, settings.mipmapCount, settings.automaticMipmaps)))
+        texts.push_back(std::move(warning.text));
+    return texts;
 }
 
 class Checker {
@@ -64,7 +69,7 @@ public:
                 // Bounded as every viewing command's input is.
                 const std::unique_ptr<InputFile> input = OpenInput(source);
                 BufferedReader reader(*input);
-                Warn(source, LimitWarnings(reader, m_options.settings.mipmapCount));
+                Warn(source, LimitWarnings(reader, m_options.settings));
             }));
         }
     }
@@ -89,7 +94,7 @@ private:
             Done(ForFile(path, [&] {
                 const std::unique_ptr<File> file = inputs->Open(i);
                 BufferedReader reader(*file);
-                Warn(path, LimitWarnings(reader, m_options.settings.mipmapCount));
+                Warn(path, LimitWarnings(reader, m_options.settings));
             }));
         }
     }
@@ -117,7 +122,9 @@ namespace {
 
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = {
-        {mipmapsOption, "mipmap levels a conversion would write, a decimal integer (default: 1)"},
+        {mipmapsOption,
+         "mipmap levels a conversion would write, a decimal integer, or auto: for each picture the most levels the "
+         "engine reads right (default: 1)"},
         {colormapOption, "a Jedi Knight colormap (CMP) to check as well"},
         {quietOption, "print no warnings; the exit status still tells"},
         helpOption,
@@ -127,14 +134,24 @@ const std::vector<OptionLine>& OptionTable() {
 
 std::string CheckHelp() {
     return std::string("Usage: ") + programName + " check [OPTION]... SOURCE...\n" +
-           "Report what Jedi Knight will draw wrongly or refuse in the materials that\n"
-           "each SOURCE would give (sides that are not powers of two, more than 4 mipmap\n"
-           "levels, levels that shrink to nothing, more than 16 pictures) and in\n"
-           "colormaps (a version other than 30), without writing anything. A SOURCE is a\n"
-           "directory, a GOB archive, a BM file or a CMP file; a file may lie inside an\n"
-           "archive: DARK.GOB/WALL.BM.\n"
+           "Report what Jedi Knight will draw wrongly, misread or crash on in the\n"
+           "materials that each SOURCE would give, and in colormaps, without writing\n"
+           "anything. A SOURCE is a directory, a GOB archive, a BM file or a CMP file; a\n"
+           "file may lie inside an archive: DARK.GOB/WALL.BM.\n"
            "\n" +
            OptionHelp(OptionTable()) +
+           "\n"
+           "What each warning means in the game; a conversion with --strict refuses\n"
+           "the files of those marked (strict):\n"
+           "  a side that is not a power of two: the game draws the picture wrongly\n"
+           "  a level whose width is not a multiple of 4: the engine's desktop builds,\n"
+           "    which read rows padded to 4 bytes, misread it (strict)\n"
+           "  such a level in a material of several pictures: the desktop builds crash\n"
+           "    on the material (strict)\n"
+           "  more than 4 mipmap levels: the engine crashes (strict)\n"
+           "  levels that shrink to nothing: such levels hold no pixels\n"
+           "  more than 16 pictures: the engine crashes (strict)\n"
+           "  a colormap version other than 30: the game's readers refuse it\n"
            "\n"
            "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
            "not be read, 2 for a usage error.\n";
@@ -165,7 +182,7 @@ int RunCheckCommand(int argc, char** argv) {
         return ReportUsageError(command, error);
     }
     if (!options) {
-        std::fputs(CheckHelp().c_str(), stdout);
+        PutStandardOutput(CheckHelp());
         return exitDone;
     }
     Checker checker(*options);

@@ -13,14 +13,14 @@ namespace {
 const OptionDefinition outputOption = {
     'o', "output", "DIR|FILE.gob",
     "put the MAT files into DIR (made if missing) instead of beside the BMs, or into one Jedi Knight GOB, as "
-    "mat\\NAME.mat, written only when the whole run succeeds; needed for an ARCHIVE"};
+    "mat\\name.mat in lower case, written only when the whole run succeeds; needed for an ARCHIVE"};
 const OptionDefinition versionOption = {'\0', "version", nullptr, "output version information and exit"};
 
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = {
         paletteOption, colormapOption, mipmapsOption, weightOption, noConvertOption, matchOption,
         avoidFullbrightOption, mipFilterOption, solidColourOption, transparencyOption, outputOption,
-        quietOption, helpOption, versionOption,
+        lowerCaseOption, strictOption, quietOption, helpOption, versionOption,
     };
     return table;
 }
@@ -67,7 +67,8 @@ std::string ConverterHelp() {
            "A command is taken only from the first argument: write ./png to convert a\n"
            "directory named png.\n"
            "\n"
-           "Exit status: 0 when the run completed, 1 when it ended with an error,\n"
+           "Exit status: 0 when the run completed, 1 when it ended with an error or\n"
+           "--strict refused a file,\n"
            "2 for a usage error or a DIRECTORY that cannot be used, 130 (143) when\n"
            "Ctrl-C (SIGTERM) stopped it.\n"
            "\n"

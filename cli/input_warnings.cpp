@@ -67,11 +67,11 @@ std::string LooksLike(const FileStart& start) {
 
 }  // namespace
 
-std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names) {
+std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names, bool lowerCase) {
     std::map<std::string, std::vector<std::string>> writers;
     std::vector<std::string> outputs;  // in the order first met
     for (const std::string& name : names) {
-        const std::string output = QuotedName(MatName(name));
+        const std::string output = QuotedName(lowerCase ? LowerCaseName(MatName(name)) : MatName(name));
         if (writers[output].empty()) outputs.push_back(output);
         writers[output].push_back(QuotedName(name));
     }

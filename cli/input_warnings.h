@@ -10,8 +10,9 @@
 // For names listed for one run whose MAT files would be the same file
 // (WALL.BM and WALL.bm both write WALL.mat on a system that tells letter
 // case apart): which names, and which of them the MAT file holds in the
-// end (the one converted last).
-std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names);
+// end (the one converted last). With lowerCase, the names the MAT files
+// get in lower case.
+std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names, bool lowerCase = false);
 
 // A palette file that begins with "CMP ", a colormap's signature: the
 // palette will be read from the colormap's header and be garbage.

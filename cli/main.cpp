@@ -64,7 +64,7 @@ void WarnAboutInputs(const ConversionSettings& settings, const RunInputs& inputs
     if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < inputs.Count(); ++i) names.push_back(inputs.NameOf(i));
-    for (const std::string& warning : SharedOutputWarnings(names)) Warn(warning);
+    for (const std::string& warning : SharedOutputWarnings(names, settings.lowerCaseNames)) Warn(warning);
 }
 
 // Where the MAT files go, as the run takes it: absolute, a directory with its
@@ -97,8 +97,8 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         observer.ExpectFiles(total);
         RunConversion(settings, *inputs, observer);
         observer.Finish(true);
-        if (observer.FilesWritten() == 0) Warn("no BM files in " + QuotedName(typedDirectory));
-        return exitDone;
+        if (observer.FilesWritten() + observer.FilesRefused() == 0) Warn("no BM files in " + QuotedName(typedDirectory));
+        return observer.FilesRefused() == 0 ? exitDone : exitFailed;
     } catch (const RunStopped& stop) {
         observer.Finish(false);
         // A GOB takes its place just before "Done.": a stop before that wrote none.
@@ -132,7 +132,7 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
         return ReportUsageError(programName, error);
     }
     if (options.request == ConverterOptions::Request::help) {
-        std::fputs(ConverterHelp().c_str(), stdout);
+        PutStandardOutput(ConverterHelp());
         return exitDone;
     }
     if (options.request == ConverterOptions::Request::version) {

@@ -60,6 +60,15 @@ void TerminalObserver::ShowWarning(const std::string& path, const std::string& t
     if (m_lineOpen) RedrawProgressLine();
 }
 
+void TerminalObserver::ShowRefusal(const std::string& path, const std::string& text) {
+    if (m_lineOpen) std::fprintf(m_progressStream, "\r%s\r", std::string(m_lastLineLength, ' ').c_str());
+    ReportError(QuotedName(path) + ": " + text);
+    if (m_lineOpen) RedrawProgressLine();
+    // A file refused for several reasons counts once.
+    if (path != m_lastRefused) ++m_filesRefused;
+    m_lastRefused = path;
+}
+
 void TerminalObserver::RedrawProgressLine() {
     std::optional<FileCount> files;
     if (m_rangeKnown) files = FileCount{m_filesDone, m_fileTotal};
@@ -80,7 +89,8 @@ void TerminalObserver::Draw(std::string line) {
 
 void TerminalObserver::Finish(bool completed) {
     if (m_mode == Mode::progress && completed) {
-        m_status += " " + std::to_string(m_filesDone) + (m_filesDone == 1 ? " MAT file" : " MAT files") +
+        const std::size_t written = FilesWritten();
+        m_status += " " + std::to_string(written) + (written == 1 ? " MAT file" : " MAT files") +
                     " written.";
         Draw(SummaryLine(m_status, FileCount{m_filesDone, m_fileTotal}, m_columns()));
     }

@@ -49,6 +49,9 @@ public:
     // "vorlix-cli: warning: PATH: TEXT" on standard error, one line each,
     // unless quiet; a progress line is cleared for it and drawn again after.
     void ShowWarning(const std::string& path, const std::string& text) override;
+    // "vorlix-cli: PATH: TEXT" on standard error, quiet or not; the file is
+    // counted as refused, not written.
+    void ShowRefusal(const std::string& path, const std::string& text) override;
 
     // A terminal shows no pictures.
     bool ShowsPreview() const override { return false; }
@@ -57,7 +60,8 @@ public:
     // completed run it first says how many files were written.
     void Finish(bool completed);
 
-    std::size_t FilesWritten() const { return m_filesDone; }
+    std::size_t FilesWritten() const { return m_filesDone - m_filesRefused; }
+    std::size_t FilesRefused() const { return m_filesRefused; }
     // The count the line shows: the real one when ExpectFiles agreed with the run.
     std::size_t FileTotal() const { return m_fileTotal; }
     const std::string& LastStatus() const { return m_status; }
@@ -76,7 +80,9 @@ private:
     std::optional<std::size_t> m_expectedFiles;
     bool m_rangeKnown = false;
     std::size_t m_fileTotal = 0;
-    std::size_t m_filesDone = 0;
+    std::size_t m_filesDone = 0;  // written or refused
+    std::size_t m_filesRefused = 0;
+    std::string m_lastRefused;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
 };

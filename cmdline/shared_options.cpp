@@ -14,8 +14,10 @@ const OptionDefinition colormapOption = {
     'c', "colormap", "FILE",
     "Jedi Knight colormap (CMP) whose palette the colours are matched to; default: Uicolorm.cmp in DIRECTORY, "
     "else beside this program"};
-const OptionDefinition mipmapsOption = {'m', "mipmaps", "N",
-                                        "mipmap levels written per texture, a decimal integer (default: 1)"};
+const OptionDefinition mipmapsOption = {
+    'm', "mipmaps", "N|auto",
+    "mipmap levels written per texture, a decimal integer, or auto: for each picture the most levels the engine "
+    "reads right, at most 4 (default: 1)"};
 const OptionDefinition weightOption = {
     'w', "weight", "W",
     "how much red counts in the colour distance, a decimal number such as 2.5 or 1e-3; green counts (W + 1) / 2, "
@@ -40,6 +42,14 @@ const OptionDefinition solidColourOption = {
 const OptionDefinition transparencyOption = {
     '\0', "transparency", nullptr,
     "give pictures flagged see-through the colour key 0: their colour 0 stays 0, and no other colour becomes 0"};
+const OptionDefinition strictOption = {
+    '\0', "strict", nullptr,
+    "refuse a file whose material the engine would misread or crash on (check --help lists which): nothing is "
+    "written for it, the run goes on, and the exit status is 1"};
+const OptionDefinition lowerCaseOption = {
+    '\0', "lower-case", nullptr,
+    "give the MAT files beside the BMs or in DIR lower-case names too, for the engine's builds on file systems "
+    "that tell letter case apart"};
 const OptionDefinition quietOption = {
     'q', "quiet", nullptr, "print no status and no warning about Jedi Knight's limits, only other warnings and errors"};
 const OptionDefinition helpOption = {'h', "help", nullptr, "display this help and exit"};
@@ -71,12 +81,18 @@ std::optional<MipFilter> MipFilterNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// A count, or auto: each picture the most levels the engine reads right.
+void ApplyMipmaps(const ReadOption& option, ConversionSettings& settings) {
+    settings.automaticMipmaps = option.value == "auto";
+    if (!settings.automaticMipmaps) settings.mipmapCount = DecimalIntegerOption(option.Name(), option.value);
+}
+
 }  // namespace
 
 bool ApplyConversionOption(const ReadOption& option, ConversionSettings& settings) {
     if (option.Is(paletteOption)) settings.palettePath = FileOptionValue(option);
     else if (option.Is(colormapOption)) settings.colormapPath = FileOptionValue(option);
-    else if (option.Is(mipmapsOption)) settings.mipmapCount = DecimalIntegerOption(option.Name(), option.value);
+    else if (option.Is(mipmapsOption)) ApplyMipmaps(option, settings);
     else if (option.Is(weightOption)) settings.colourWeight = ColourWeightOption(option);
     else if (option.Is(noConvertOption)) settings.convertColours = false;
     else if (option.Is(matchOption)) settings.matchMethod = NamedOptionValue(option, MatchMethodNamed);
@@ -84,6 +100,8 @@ bool ApplyConversionOption(const ReadOption& option, ConversionSettings& setting
     else if (option.Is(mipFilterOption)) settings.mipFilter = NamedOptionValue(option, MipFilterNamed);
     else if (option.Is(solidColourOption)) settings.solidColour = true;
     else if (option.Is(transparencyOption)) settings.transparency = true;
+    else if (option.Is(strictOption)) settings.strict = true;
+    else if (option.Is(lowerCaseOption)) settings.lowerCaseNames = true;
     else return false;
     return true;
 }

@@ -21,6 +21,11 @@ void ReportOutputError(const OutputError& error) {
     outputErrorReported = true;
 }
 
+void PutStandardOutput(const std::string& text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) == EOF) ReportOutputError(OutputError(errno));
+}
+
 int FinishStandardStreams(int status) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

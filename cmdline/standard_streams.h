@@ -20,6 +20,11 @@ std::string WriteErrorText(int error);
 // error: ..."), once: FinishStandardStreams then adds no second message.
 void ReportOutputError(const OutputError& error);
 
+// Writes text to standard output; a failure, when the text is longer than
+// the stream's buffer and so written at once, is reported here with its
+// reason (ReportOutputError), which is gone by FinishStandardStreams.
+void PutStandardOutput(const std::string& text);
+
 // Writes out what standard output and error still hold. Returns status when
 // both took everything; otherwise says so on standard error (when that
 // still works) and returns exitFailed. The last call of every command.

@@ -37,7 +37,8 @@ struct RunChoices {
           boxLevels(settings.mipFilter == MipFilter::box),
           keyedBoxLevels(settings.transparency && settings.mipFilter == MipFilter::box),
           mipmapCount(settings.mipmapCount),
-          automaticMipmaps(settings.automaticMipmaps) {}
+          automaticMipmaps(settings.automaticMipmaps),
+          strict(settings.strict) {}
 
     bool remapColours;    // into the colormap's palette, or the pixels kept as stored
     bool keyTransparent;  // a see-through picture's colour 0 stays its key
@@ -47,6 +48,7 @@ struct RunChoices {
     bool keyedBoxLevels;  // a second filter, that keeps the key of see-through pictures
     std::int32_t mipmapCount;
     bool automaticMipmaps;  // each picture the most levels the engine reads right
+    bool strict;            // a material the engine breaks on is refused
 
     bool AddsToTextures() const { return boxLevels || solidColour; }
 };
@@ -117,21 +119,33 @@ struct RunTables {
 
 // Each stage names the file it has in hand on an error passing out of it,
 // as its status text names it: the BM while it is loaded and checked, the
-// MAT while it is written.
-void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index, const RunTables& tables,
+// MAT while it is written. False when the run's strictness refuses the file.
+bool ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index, const RunTables& tables,
                  RunObserver& observer) {
     auto image = std::make_unique<CBmImage>();
     const std::string inputPath = inputs.PathOf(index);
     const std::string outputPath = outputs.PathFor(index);
     observer.ShowStatus("Loading " + QuotedName(inputPath) + "...");
     std::vector<std::int32_t> mipmapCounts;
+    bool refused = false;
     WithFileInHand(inputPath, [&] {
         inputs.Load(index, *image);
         mipmapCounts = MipmapCounts(*image, tables.choices.mipmapCount, tables.choices.automaticMipmaps);
-        for (const MaterialWarning& warning : MaterialLimitWarnings(*image, mipmapCounts))
-            observer.ShowWarning(inputPath, warning.text);
-        if (observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
+        for (const MaterialWarning& warning : MaterialLimitWarnings(*image, mipmapCounts)) {
+            if (tables.choices.strict && warning.breaksEngine) {
+                observer.ShowRefusal(inputPath, warning.text);
+                refused = true;
+            } else {
+                observer.ShowWarning(inputPath, warning.text);
+            }
+        }
+        if (!refused && observer.ShowsPreview()) DrawPreview(*image, tables.viewPalette, observer);
     });
+    if (refused) {
+        outputs.Skip(index);
+        observer.StepProgress();
+        return false;
+    }
     if (tables.choices.remapColours) {
         observer.ShowStatus("Converting Color Information...");
         if (tables.choices.keyTransparent)
@@ -146,6 +160,7 @@ void ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
     });
     image.reset();
     observer.StepProgress();
+    return true;
 }
 
 // The view palette, the tables and the filters of a run, read and built
@@ -217,12 +232,17 @@ void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, 
     // The indicator's bound is 16 bits wide: n modulo 65536.
     observer.SetProgressRange(0, static_cast<std::uint16_t>(inputs.Count()));
 
-    for (std::size_t i = 0; i < inputs.Count(); ++i) ConvertFile(inputs, *outputs, i, tables, observer);
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < inputs.Count(); ++i)
+        if (!ConvertFile(inputs, *outputs, i, tables, observer)) ++refused;
     // A GOB takes its place only now, with every MAT in it.
     WithFileInHand(settings.outputPath, [&] { outputs->Finish(); });
 
     observer.SetProgressPosition(0);
-    observer.ShowStatus("Done.");
+    if (refused == 0)
+        observer.ShowStatus("Done.");
+    else
+        observer.ShowStatus("Done. " + std::to_string(refused) + (refused == 1 ? " file" : " files") + " refused.");
 }
 
 }  // namespace

@@ -51,4 +51,10 @@ struct ConversionSettings {
     std::string outputPath;
     // Pictures flagged see-through keep colour 0 as their colour key.
     bool transparency = false;
+    // A file the engine would misread or crash on is refused: nothing is
+    // written for it, and the run goes on with the next one.
+    bool strict = false;
+    // MAT files beside their BMs or in a directory get lower-case names too,
+    // as a GOB's entries always do.
+    bool lowerCaseNames = false;
 };

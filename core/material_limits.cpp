@@ -124,13 +124,6 @@ std::vector<MaterialWarning> MaterialLimitWarnings(const CBmImage& image,
     return warnings;
 }
 
-std::vector<std::string> MaterialLimitWarnings(const CBmImage& image, std::int32_t mipmapCount) {
-    std::vector<std::string> texts;
-    for (MaterialWarning& warning : MaterialLimitWarnings(image, MipmapCounts(image, mipmapCount, false)))
-        texts.push_back(std::move(warning.text));
-    return texts;
-}
-
 std::vector<std::string> ColormapLimitWarnings(const CColormap& colormap) {
     if (colormap.m_nVersion == colormapVersion) return {};
     return {"colormap version " + std::to_string(colormap.m_nVersion) + "; Jedi Knight reads only version " +

@@ -37,9 +37,6 @@ std::vector<std::int32_t> MipmapCounts(const CBmImage& image, std::int32_t mipma
 // than 16 pictures.
 std::vector<MaterialWarning> MaterialLimitWarnings(const CBmImage& image, const std::vector<std::int32_t>& mipmapCounts);
 
-// The texts alone, with mipmapCount levels for every picture.
-std::vector<std::string> MaterialLimitWarnings(const CBmImage& image, std::int32_t mipmapCount);
-
 // A colormap whose version is not 30, which the game's readers refuse; empty
 // when there is nothing to say.
 std::vector<std::string> ColormapLimitWarnings(const CColormap& colormap);

@@ -35,3 +35,9 @@ void RequireUsableOutputName(const std::string& input, const std::string& output
     const std::string reason = UnusableFileNameReason(outputName);
     if (!reason.empty()) throw OutputNameError(input, outputName, reason);
 }
+
+std::string LowerCaseName(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}

@@ -28,3 +28,7 @@ private:
 
 // Raises OutputNameError when outputName cannot be a file's name here.
 void RequireUsableOutputName(const std::string& input, const std::string& outputName);
+
+// name with its letters A to Z in lower case, the way Jedi Knight looks up
+// materials: "WALL.mat" -> "wall.mat".
+std::string LowerCaseName(std::string name);

@@ -30,6 +30,11 @@ public:
     // at path (an input, or the colormap); text says what.
     virtual void ShowWarning(const std::string& /*path*/, const std::string& /*text*/) {}
 
+    // With strict settings: the input at path is not converted, since the
+    // engine would misread or crash on its material; text says why (one call
+    // for each reason).
+    virtual void ShowRefusal(const std::string& /*path*/, const std::string& /*text*/) {}
+
     // False for a front end without a preview area: the run then draws no
     // preview at all, which saves a call per pixel of every image.
     virtual bool ShowsPreview() const { return true; }

@@ -22,13 +22,21 @@ namespace {
 class MatFileOutputs final : public RunOutputs {
 public:
     MatFileOutputs(const ConversionSettings& settings, const RunInputs& inputs, std::string folder)
-        : m_mipmapCount(settings.mipmapCount), m_inputs(inputs), m_folder(std::move(folder)) {
+        : m_mipmapCount(settings.mipmapCount),
+          m_lowerCase(settings.lowerCaseNames),
+          m_inputs(inputs),
+          m_folder(std::move(folder)) {
         if (!m_folder.empty()) CreateDirectories(m_folder);
     }
 
+    // With lower-case names only the file's own name changes case, not the
+    // folder's it lies in.
     std::string PathFor(std::size_t index) const override {
-        if (m_folder.empty()) return MatName(m_inputs.PathOf(index));
-        return m_folder + MatName(m_inputs.NameOf(index));
+        if (!m_folder.empty()) return m_folder + NameOf(MatName(m_inputs.NameOf(index)));
+        const std::string path = MatName(m_inputs.PathOf(index));
+        std::size_t nameStart = path.size();
+        while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1])) --nameStart;
+        return path.substr(0, nameStart) + NameOf(path.substr(nameStart));
     }
     void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
         // An entry's name may be one that no file can have here (CON.BM on Windows).
@@ -37,16 +45,13 @@ public:
     }
 
 private:
+    std::string NameOf(const std::string& matName) const { return m_lowerCase ? LowerCaseName(matName) : matName; }
+
     std::int32_t m_mipmapCount;
+    bool m_lowerCase;
     const RunInputs& m_inputs;
     std::string m_folder;  // "" beside the BM files; else ends with its separator
 };
-
-std::string LowerCase(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
 
 // Jedi Knight lower-cases the name it looks for and compares it with the
 // stored one letter for letter, so every entry is stored in lower case. Two
@@ -55,7 +60,7 @@ std::vector<std::string> GobEntryNames(const std::string& gobPath, const RunInpu
     std::vector<std::string> names;
     std::map<std::string, std::size_t> inputOfName;
     for (std::size_t i = 0; i < inputs.Count(); ++i) {
-        names.push_back(LowerCase("mat\\" + MatName(inputs.NameOf(i))));
+        names.push_back(LowerCaseName("mat\\" + MatName(inputs.NameOf(i))));
         const auto [place, isNew] = inputOfName.emplace(names.back(), i);
         if (!isNew)
             throw GobFormatError::ForWriting(gobPath, inputs.PathOf(place->second) + " and " + inputs.PathOf(i) +
@@ -84,6 +89,7 @@ public:
         image.WriteMatContent(m_writer.BeginEntry(), m_settings.mipmapCount, extras);
         m_writer.EndEntry();
     }
+    void Skip(std::size_t) override { m_writer.SkipEntry(); }
     void Finish() override { m_writer.Finish(); }
 
 private:

@@ -22,6 +22,8 @@ public:
     // (CBmImage::WriteMat). Inputs are written in their order, each once.
     // Raises FileError.
     virtual void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) = 0;
+    // Input index, in its turn, gets no MAT.
+    virtual void Skip(std::size_t /*index*/) {}
     // After the last input: a GOB is put in place here. Raises FileError.
     virtual void Finish() {}
 };

@@ -179,7 +179,7 @@ public:
     }
 
     BufferedWriter& BeginEntry() {
-        if (m_placed.size() >= m_names.size()) throw std::logic_error("more GOB entries than names");
+        if (NextName() >= m_names.size()) throw std::logic_error("more GOB entries than names");
         m_entryStart = m_writer.BytesWritten();
         return m_writer;
     }
@@ -187,15 +187,22 @@ public:
     void EndEntry() {
         const std::uint64_t length = m_writer.BytesWritten() - m_entryStart;
         if (m_writer.BytesWritten() > UINT32_MAX) throw GobFormatError::ForWriting(m_path, "it would grow beyond 4 GiB");
-        m_placed.push_back({m_names[m_placed.size()], static_cast<std::uint32_t>(m_entryStart),
+        m_placed.push_back({m_names[NextName()], static_cast<std::uint32_t>(m_entryStart),
                             static_cast<std::uint32_t>(length)});
     }
 
+    void SkipEntry() {
+        if (NextName() >= m_names.size()) throw std::logic_error("more GOB entries than names");
+        ++m_skipped;
+    }
+
     void Finish() {
-        if (m_placed.size() != m_names.size()) throw std::logic_error("GOB entries left unwritten");
+        if (NextName() != m_names.size()) throw std::logic_error("GOB entries left unwritten");
         m_writer.Flush();
-        m_file.Output().SeekTo(jediKnightLayout.headerSize + 4);
+        // The count of the entries written; the room of the skipped ones stays zeros after them.
+        m_file.Output().SeekTo(jediKnightLayout.headerSize);
         BufferedWriter catalogue(m_file.Output());
+        catalogue.WriteUInt32(static_cast<std::uint32_t>(m_placed.size()));
         for (const GobEntry& entry : m_placed) {
             catalogue.WriteUInt32(entry.offset);
             catalogue.WriteUInt32(entry.length);
@@ -208,11 +215,14 @@ public:
     }
 
 private:
+    std::size_t NextName() const { return m_placed.size() + m_skipped; }
+
     std::string m_path;
     std::vector<std::string> m_names;
     AtomicFile m_file;
     BufferedWriter m_writer;
     std::vector<GobEntry> m_placed;
+    std::size_t m_skipped = 0;
     std::uint64_t m_entryStart = 0;
 };
 
@@ -237,5 +247,7 @@ CGobWriter::~CGobWriter() = default;
 BufferedWriter& CGobWriter::BeginEntry() { return m_output->BeginEntry(); }
 
 void CGobWriter::EndEntry() { m_output->EndEntry(); }
+
+void CGobWriter::SkipEntry() { m_output->SkipEntry(); }
 
 void CGobWriter::Finish() { m_output->Finish(); }

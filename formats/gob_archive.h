@@ -143,6 +143,8 @@ public:
     // The writer for the next entry's bytes, in the order of the names.
     BufferedWriter& BeginEntry();
     void EndEntry();
+    // Leaves the next name out: the catalogue holds one entry fewer.
+    void SkipEntry();
 
     // Writes the catalogue and puts the GOB in place. Every entry must have
     // been written. Raises FileError.

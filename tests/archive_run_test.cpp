@@ -2,7 +2,9 @@
 // status texts, MAT bytes that equal those of a directory run over the same
 // pictures, a failed run that leaves an earlier GOB as it was, entry names
 // that cannot lead a write out of the output directory, see-through pictures
-// keyed on colour 0, and the warnings about Jedi Knight's limits.
+// keyed on colour 0 and their solid colours, lower-case GOB entries, automatic
+// level counts, and the warnings about Jedi Knight's limits and the files a
+// strict run refuses for them.
 #include "core/conversion_run.h"
 #include "core/conversion_settings.h"
 #include "core/run_observer.h"
@@ -119,6 +121,9 @@ class WarningObserver : public RecordingObserver {
 public:
     void ShowWarning(const std::string& path, const std::string& text) override {
         calls.push_back("warning " + path + ": " + text);
+    }
+    void ShowRefusal(const std::string& path, const std::string& text) override {
+        calls.push_back("refused " + path + ": " + text);
     }
 };
 
@@ -441,6 +446,41 @@ TEST_F(ArchiveRunTest, AutomaticLevelsArePerPictureAndShownOnTheWritingLine) {
 }
 
 // --- Warnings -------------------------------------------------------------------------
+
+TEST_F(ArchiveRunTest, StrictRefusesAMaterialTheEngineBreaksOnAndConvertsTheRest) {
+    // "narrow" is misread at level 0; "tall" is 4 wide at 1 level, only not
+    // a power of two high, which the engine does not break on.
+    const Bytes bm = SingleBm(4, 4, wallPixels);
+    WriteFileBytes(archive, Gob({{"A.BM", bm}, {"NARROW.BM", SingleBm(2, 4, doorPixels)}, {"TALL.BM", SingleBm(4, 3, Bytes(12, 7))}}));
+    for (const bool gob : {false, true}) {
+        SCOPED_TRACE(gob ? "into a GOB" : "into a directory");
+        ConversionSettings settings = Settings();
+        settings.archivePath = archive;
+        settings.mipmapCount = 1;
+        settings.strict = true;
+        settings.outputPath = gob ? work / "strict.gob" : work / "out" + pathSeparator;
+        WarningObserver observer;
+        RunConversion(settings, observer);
+        std::vector<std::string> reports;
+        for (const std::string& call : observer.calls)
+            if (call.rfind("warning", 0) == 0 || call.rfind("refused", 0) == 0) reports.push_back(call);
+        EXPECT_EQ(reports, (std::vector<std::string>{
+                               "refused " + archive + "/NARROW.BM: level 0 of the picture is 2 pixels wide, not a "
+                                                      "multiple of 4: the engine's desktop builds misread it",
+                               "warning " + archive + "/TALL.BM: the picture is 4 x 3 pixels; Jedi Knight draws only "
+                                                      "sides that are powers of two",
+                           }));
+        EXPECT_EQ(observer.Statuses().back(), "Done. 1 file refused.");
+        if (gob) {
+            std::vector<std::string> names;
+            const CGobArchive written(settings.outputPath);
+            for (const GobEntry& entry : written.Entries()) names.push_back(entry.name);
+            EXPECT_EQ(names, (std::vector<std::string>{"mat\\a.mat", "mat\\tall.mat"}));
+        } else {
+            EXPECT_EQ(DirectoryEntries(settings.outputPath), (std::vector<std::string>{"A.mat", "TALL.mat"}));
+        }
+    }
+}
 
 TEST_F(ArchiveRunTest, LimitsOfJediKnightAreReportedAsWarnings) {
     WriteFileBytes(inputs / "old.cmp", ColormapFile(29));

@@ -4,6 +4,7 @@
 // statuses.
 #include "tests/cli_program.h"
 #include "tests/process_runner.h"
+#include "formats/gob_archive.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST_F(CliArchiveTest, EntryNamesThatNoWindowsFileCanHave) {
         const auto& [stem, reason] = cases[i];
         SCOPED_TRACE(stem);
         const std::string out = work / ("out-" + std::to_string(i));
-        WriteFileBytes(names, DarkForcesGob({{stem + ".BM", SingleBm(2, 2, square)}}));
+        WriteFileBytes(names, DarkForcesGob({{stem + ".BM", SingleBm(4, 4, square)}}));
         const ProcessResult converted = Run(Converting({"-q", "-o", out, names}));
         const ProcessResult png = Run({"png", "-p", work / "DARK.GOB/SECBASE.PAL", "-o", out, names + "/" + stem + ".BM"});
 #ifdef _WIN32
@@ -210,6 +211,75 @@ TEST_F(CliArchiveTest, AGobThatCannotBeReplacedIsRefusedBeforeTheRun) {
     fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
 }
 #endif
+
+// ODD.BM (3 x 1) is misread by the engine; WALL.BM (4 x 4) is not.
+TEST_F(CliArchiveTest, StrictRefusesWhatTheEngineMisreadsAndConvertsTheRest) {
+    const std::string misread = programName + ": " + archive +
+                                "/ODD.BM: level 0 of the picture is 3 pixels wide, not a multiple of 4: the engine's "
+                                "desktop builds misread it";
+    const std::string sides = programName + ": warning: " + archive +
+                              "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two";
+    const std::string out = work / "out";
+    const ProcessResult result = Run(Converting({"--strict", "--output", out, archive}));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError, Lines({sides, misread}));
+    EXPECT_EQ(DirectoryEntries(out), std::vector<std::string>{"WALL.mat"});
+    EXPECT_EQ(result.standardOutput.find("Writing " + out + pathSeparator + "ODD.mat"), std::string::npos);
+    const std::string last = "Done. 1 file refused." + newline;
+    ASSERT_GE(result.standardOutput.size(), last.size());
+    EXPECT_EQ(result.standardOutput.substr(result.standardOutput.size() - last.size()), last);
+
+    // Into a GOB: the refused file has no entry; quiet still says why.
+    const std::string gob = work / "jk.gob";
+    const ProcessResult quiet = Run(Converting({"-q", "--strict", "-o", gob, archive}));
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_EQ(quiet.standardError, Lines({misread}));
+    std::vector<std::string> entries;
+    const CGobArchive written(gob);
+    for (const GobEntry& entry : written.Entries()) entries.push_back(entry.name);
+    EXPECT_EQ(entries, std::vector<std::string>{"mat\\wall.mat"});
+
+    // A file that only draws less well is not refused.
+    const std::string clean = work / "clean.gob";
+    WriteFileBytes(archive, DarkForcesGob({{"WALL.BM", SingleBm(4, 4, square)}, {"TALL.BM", SingleBm(4, 3, Bytes(12, 1))}}));
+    EXPECT_EQ(Run(Converting({"-q", "--strict", "-o", clean, archive})).exitCode, 0);
+    EXPECT_EQ(CGobArchive(clean).Entries().size(), 2u);
+}
+
+TEST_F(CliArchiveTest, LowerCaseNamesTheFilesOfAnOutputDirectory) {
+    const std::string out = work / "out";
+    const ProcessResult result = Run(Converting({"-q", "--lower-case", "--output", out, archive}));
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(DirectoryEntries(out), (std::vector<std::string>{"odd.mat", "wall.mat"}));
+
+    // Beside their BMs only the file's own name changes case, not its folder's.
+    const std::string folder = work / "Upper";
+    MakeDirectory(folder);
+    WriteFileBytes(folder + pathSeparator + "Wall.BM", SingleBm(4, 4, square));
+    EXPECT_EQ(Run(Converting({"-q", "--lower-case", folder})).exitCode, 0);
+    EXPECT_EQ(DirectoryEntries(folder), (std::vector<std::string>{"Wall.BM", "wall.mat"}));
+}
+
+TEST_F(CliArchiveTest, AutomaticMipmapsShowTheirCountsAndCheckTakesThemToo) {
+    WriteFileBytes(archive, DarkForcesGob({{"WALL.BM", SingleBm(8, 8, Bytes(64, 1))}, {"ODD.BM", SingleBm(3, 1, {1, 2, 3})}}));
+    const std::string out = work / "out";
+    const ProcessResult result = Run(Converting({"-m", "auto", "--output", out, archive}));
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    const std::string separator(1, pathSeparator);
+    for (const std::string& line : {"Writing " + out + separator + "WALL.mat (2 levels)...",
+                                   "Writing " + out + separator + "ODD.mat (1 level)..."})
+        EXPECT_NE(result.standardOutput.find(newline + line + newline), std::string::npos) << line;
+
+    // At 3 levels WALL's level 2 is 2 pixels wide; auto stops before it.
+    const std::string wallMisread = programName + ": warning: " + archive +
+                                    "/WALL.BM: level 2 of the picture is 2 pixels wide, not a multiple of 4: the "
+                                    "engine's desktop builds misread it";
+    EXPECT_NE(Run({"check", "-m", "3", archive + "/WALL.BM"}).standardError.find(wallMisread), std::string::npos);
+    const ProcessResult automatic = Run({"check", "--mipmaps=auto", archive + "/WALL.BM"});
+    EXPECT_EQ(automatic.exitCode, 0);
+    EXPECT_EQ(automatic.standardError, "");
+    EXPECT_EQ(Run({"check", "-m", "automatic", archive}).exitCode, 2);
+}
 
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));

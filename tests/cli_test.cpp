@@ -519,7 +519,7 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutputWhereTheyStand) {
     EXPECT_EQ(help.standardError, "");
     EXPECT_EQ(help.standardOutput.rfind("Usage: vorlix-cli [OPTION]... DIRECTORY" + newline, 0), 0u)
         << help.standardOutput;
-    for (const std::string option : {"  -p, --palette=FILE", "  -m, --mipmaps=N", "  -w, --weight=W",
+    for (const std::string option : {"  -p, --palette=FILE", "  -m, --mipmaps=N|auto", "  -w, --weight=W",
                                      "      --no-convert", "  -q, --quiet", "      --version"}) {
         EXPECT_NE(help.standardOutput.find(newline + option + " "), std::string::npos) << option;
     }

@@ -93,9 +93,6 @@ TEST(MaterialLimitsTest, EachWarningAndItsAbsenceOnePixelAway) {
             EXPECT_EQ(warnings[i].text, c.expected[i].text);
             EXPECT_EQ(warnings[i].breaksEngine, c.expected[i].breaksEngine) << warnings[i].text;
         }
-        std::vector<std::string> texts;
-        for (const MaterialWarning& warning : c.expected) texts.push_back(warning.text);
-        EXPECT_EQ(MaterialLimitWarnings(*image, c.mipmapCount), texts);
     }
 }
 
