@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,17 @@ public:
     }
     void ShowRefusal(const std::string& path, const std::string& text) override {
         calls.push_back("refused " + path + ": " + text);
+    }
+    // The calls that begin with one of the prefixes, in order.
+    std::vector<std::string> CallsStartingWith(std::initializer_list<std::string> prefixes) const {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            for (const std::string& prefix : prefixes)
+                if (call.rfind(prefix, 0) == 0) {
+                    found.push_back(call);
+                    break;
+                }
+        return found;
     }
 };
 
@@ -420,10 +432,7 @@ TEST_F(ArchiveRunTest, AutomaticLevelsArePerPictureAndShownOnTheWritingLine) {
     settings.automaticMipmaps = true;
     WarningObserver observer;
     RunConversion(settings, observer);
-    std::vector<std::string> writing;
-    for (const std::string& call : observer.calls)
-        if (call.rfind("status Writing", 0) == 0 || call.rfind("warning", 0) == 0) writing.push_back(call);
-    EXPECT_EQ(writing, (std::vector<std::string>{
+    EXPECT_EQ(observer.CallsStartingWith({"status Writing", "warning"}), (std::vector<std::string>{
                            "warning " + work / "frames.bm: picture 2 is 12 x 1 pixels; Jedi Knight draws only sides that "
                                                 "are powers of two",
                            "status Writing " + work / "frames.mat (levels 3, 2, 1)...",
@@ -461,10 +470,7 @@ TEST_F(ArchiveRunTest, StrictRefusesAMaterialTheEngineBreaksOnAndConvertsTheRest
         settings.outputPath = gob ? work / "strict.gob" : work / "out" + pathSeparator;
         WarningObserver observer;
         RunConversion(settings, observer);
-        std::vector<std::string> reports;
-        for (const std::string& call : observer.calls)
-            if (call.rfind("warning", 0) == 0 || call.rfind("refused", 0) == 0) reports.push_back(call);
-        EXPECT_EQ(reports, (std::vector<std::string>{
+        EXPECT_EQ(observer.CallsStartingWith({"warning", "refused"}), (std::vector<std::string>{
                                "refused " + archive + "/NARROW.BM: level 0 of the picture is 2 pixels wide, not a "
                                                       "multiple of 4: the engine's desktop builds misread it",
                                "warning " + archive + "/TALL.BM: the picture is 4 x 3 pixels; Jedi Knight draws only "
