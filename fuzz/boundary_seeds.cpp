@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     Write(root + "/rle/shared-column", compressed(1, {0x84, 5}, {0, 0, 0}));
     Write(root + "/rle/rle0-zeros", compressed(2, {0x84, 0x02, 9, 9, 0x82}, {0, 1, 0}));
     Write(root + "/rle/offset-outside", compressed(2, {0x84}, {0, 1, 0}));
+    // Two literals fit the last column's two pixels left, but the data ends after one.
+    Write(root + "/rle/literal-past-data", compressed(1, {0x84, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x02, 9}, {0, 2, 7}));
 
     // GOBs: a Dark Forces one of two entries, a Jedi Knight one with folders.
     {

@@ -102,6 +102,9 @@ TEST_F(BmCompressionTest, FilesThatAreNotConsistentAreReadAsStored) {
         {"a run past the column's height", CompressedBm(3, 4, 1, {0x85, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x82, 9}, {0, 2, 7}), 12},
         {"literals past the column's height", CompressedBm(3, 4, 2, {0x05, 5, 5, 5, 5, 5, 0x04, 1, 2, 3, 4, 0x84}, {0, 6, 11}), 12},
         {"literals past the data", CompressedBm(3, 4, 1, {0x84, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x04, 9}, {0, 2, 7}), 12},
+        // Two literals fit the column's last two pixels, but the data ends after one.
+        {"a literal that fits its column but runs past the data",
+         CompressedBm(3, 4, 1, {0x84, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x02, 9}, {0, 2, 7}), 12},
         {"a run without its byte", CompressedBm(3, 4, 1, {0x84, 5, 0x04, 1, 2, 3, 4, 0x82, 0, 0x82}, {0, 2, 7}), 12},
         {"a table cut short", tableCut, 12},
         {"no table at all", CompressedBm(3, 4, 1, rleData, {}), 12},
@@ -149,15 +152,28 @@ TEST_F(BmCompressionTest, OtherLayoutsKeepTheirReading) {
     EXPECT_THROW(Load(CompressedBm(-3, 4, 1, rleData, rleOffsets)), OutOfMemory);
 }
 
-// The decoder on its own: it reads nothing outside the data it is given.
+// The decoder on its own: it reads nothing outside the data it is given,
+// which is cut after each of its bytes in turn.
 TEST(DecodeColumnsTest, StopsAtTheEndOfItsData) {
-    const std::uint32_t offsets[] = {0};
-    std::uint8_t pixels[4] = {};
-    for (std::size_t size = 0; size < rleData.size(); ++size) {
-        SCOPED_TRACE(size);
-        const Bytes data(rleData.begin(), rleData.begin() + static_cast<std::ptrdiff_t>(size));
-        // The first column needs the run's two bytes.
-        EXPECT_EQ(DecodeColumns(BmCompression::rle, data.data(), data.size(), offsets, 1, 4, pixels), size >= 2);
+    struct Case {
+        const char* label;
+        std::uint32_t offset;
+        std::size_t needed;  // the data a column of 4 from offset needs
+    };
+    const Case cases[] = {
+        {"the run of four 5s", 0, 2},
+        // Cuts inside the literal leave the control byte saying four, and fewer follow.
+        {"the four literals", 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::uint8_t pixels[4] = {};
+        for (std::size_t size = 0; size < rleData.size(); ++size) {
+            SCOPED_TRACE(size);
+            const Bytes data(rleData.begin(), rleData.begin() + static_cast<std::ptrdiff_t>(size));
+            EXPECT_EQ(DecodeColumns(BmCompression::rle, data.data(), data.size(), &c.offset, 1, 4, pixels),
+                      size >= c.needed);
+        }
     }
     EXPECT_EQ(CompressionOf(0), BmCompression::none);
     EXPECT_EQ(CompressionOf(1), BmCompression::rle);

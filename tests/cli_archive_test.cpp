@@ -286,6 +286,9 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     MakeDirectory(work / "clean");
     WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(4, 4, square));
     const std::string clean = work / "clean";
+    // 8 x 8 keeps a side at four levels: only the count could warn there.
+    const std::string eight = work / "eight.bm";
+    WriteFileBytes(eight, SingleBm(8, 8, Bytes(64, 1)));
     const std::string oddWarning = programName + ": warning: " + archive +
                                    "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two";
     const std::string oddMisread = programName + ": warning: " + archive +
@@ -301,6 +304,8 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
         {{"check", archive + "/WALL.BM", colormap}, 0, {}},
         {{"check", archive}, 1, {oddWarning, oddMisread}},
         {{"check", "-q", archive}, 1, {}},
+        // Four levels are the most Jedi Knight uses: not one over.
+        {{"check", "-m", "4", eight}, 0, {}},
         {{"check", "-m", "5", clean},
          1,
          {programName + ": warning: " + clean + pathSeparator + "A.BM: 5 mipmap levels; Jedi Knight crashes on more than 4",

@@ -1,19 +1,24 @@
 // The matcher of the colour-quality options: the weighted match restricted
-// to allowed colours, the OKLab match against a brute force of its own, and
-// the full-bright colours of a colormap.
+// to allowed colours, the OKLab match against a brute force of its own, the
+// full-bright colours of a colormap, and the keyed colours and table of
+// see-through pictures.
 #include "core/colour_matcher.h"
 #include "core/colour_matching.h"
+#include "core/conversion_table.h"
 #include "core/fullbright.h"
 #include "formats/colormap.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,6 +245,76 @@ TEST(FullBrightTest, WhenEveryColourIsFullBrightAllAreKept) {
         for (int j = 0; j < 256; ++j) colormap->m_lightLevels[level][j] = static_cast<std::uint8_t>(j);
     EXPECT_EQ(FullBrightColours(*colormap), All());
     EXPECT_EQ(MatchableColours(*colormap, true), All());
+}
+
+// --- See-through pictures: index 0 is their key ----------------------------------
+
+ColourSet Colours(const std::vector<int>& indices) {
+    ColourSet colours;
+    for (const int j : indices) colours.set(static_cast<std::size_t>(j));
+    return colours;
+}
+
+TEST(KeyedMatchableColoursTest, TheKeyIsNeverMatchable) {
+    struct Case {
+        const char* what;
+        ColourSet matchable;
+        ColourSet expected;
+    };
+    const Case cases[] = {
+        {"every colour: all but 0", All(), ~Colours({0})},
+        {"0 among others: the others", Colours({0, 5, 9}), Colours({5, 9})},
+        {"0 not among them: unchanged", Colours({5, 255}), Colours({5, 255})},
+        {"0 alone: all but 0, since a match needs a colour", Colours({0}), ~Colours({0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeyedMatchableColours(c.matchable), c.expected);
+    }
+}
+
+// Jedi Knight 0 is grey itself, 9 and 12 greys a step and three away, the
+// rest white; 9 is full-bright (and 0, which every level keeps). Dark Forces
+// 77 is that grey, 0 white (the key), the rest near black.
+TEST(BuildKeyedRunTableTest, EveryMatchLeavesTheKeyToColourZero) {
+    struct Case {
+        const char* what;
+        MatchMethod match;
+        bool avoidFullbright;
+        bool everyColourFullBright;
+        std::int32_t expected;  // for Dark Forces colour 77
+    };
+    const Case cases[] = {
+        {"weighted", MatchMethod::weighted, false, false, 9},
+        {"oklab", MatchMethod::oklab, false, false, 9},
+        {"weighted, avoiding full-bright", MatchMethod::weighted, true, false, 12},
+        {"oklab, avoiding full-bright", MatchMethod::oklab, true, false, 12},
+        {"oklab, avoiding full-bright where every colour is", MatchMethod::oklab, true, true, 9},
+    };
+    RgbPalette darkForces;
+    darkForces.fill(Rgb(1, 2, 3));
+    darkForces[0] = Rgb(255, 255, 255);
+    darkForces[77] = Rgb(100, 100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CColormap> colormap = ColormapWithFullBright({9});
+        if (c.everyColourFullBright)
+            for (auto& table : colormap->m_lightLevels)
+                for (int j = 0; j < 256; ++j) table[j] = static_cast<std::uint8_t>(j);
+        std::fill(std::begin(colormap->m_palette), std::end(colormap->m_palette), std::uint8_t{255});
+        for (const auto& [j, blue] : {std::pair{0, 100}, {9, 101}, {12, 103}}) {
+            std::uint8_t* entry = colormap->m_palette + 3 * j;
+            entry[0] = entry[1] = 100;
+            entry[2] = static_cast<std::uint8_t>(blue);
+        }
+        ConversionSettings settings;
+        settings.matchMethod = c.match;
+        settings.avoidFullbright = c.avoidFullbright;
+        const ConversionTable table = BuildKeyedRunTable(darkForces, *colormap, settings);
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[77], c.expected);
+        for (int i = 1; i < 256; ++i) ASSERT_NE(table[i], 0) << "index " << i;
+    }
 }
 
 }  // namespace

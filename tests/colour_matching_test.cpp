@@ -298,6 +298,44 @@ TEST(BuildConversionTableTest, WeightThatIsNotFiniteLeavesEveryEntryZero) {
     }
 }
 
+// --- The keyed table of see-through pictures ----------------------------------
+
+// Dark Forces colour 0, the key, gives 0; every other colour the nearest of
+// Jedi Knight 1 to 255, which is the plain table's choice wherever that is
+// not 0 already.
+TEST(BuildKeyedConversionTableTest, OnlyTheKeyBecomesTheKey) {
+    struct Case {
+        const char* what;
+        double weight;
+        std::vector<std::pair<int, RgbColour>> candidates;  // over a white Jedi Knight palette
+        std::int32_t expected;                               // for Dark Forces colour 77, grey
+    };
+    const Case cases[] = {
+        {"an exact match at 0: the nearest of the others", 2.5, {{0, grey}, {9, Rgb(100, 100, 101)}}, 9},
+        {"0 ties 1 and 4: the lowest of the others", 2.5, {{0, grey}, {4, grey}, {1, grey}}, 1},
+        {"a nearest past 0 as in the plain table", 2.5, {{0, Rgb(0, 0, 0)}, {3, Rgb(90, 100, 100)}, {200, grey}}, 200},
+        {"no finite distance: the first of the others", notANumber, {{0, grey}, {5, grey}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RgbPalette darkForces = Filled(Rgb(1, 2, 3));
+        darkForces[0] = white;  // the key, whatever its own nearest
+        darkForces[77] = grey;
+        RgbPalette jediKnight = Filled(white);
+        for (const auto& candidate : c.candidates) jediKnight[candidate.first] = candidate.second;
+        const ConversionTable keyed = BuildKeyedConversionTable(darkForces, jediKnight, c.weight);
+        const ConversionTable plain = BuildConversionTable(darkForces, jediKnight, c.weight);
+        EXPECT_EQ(keyed[0], 0);
+        EXPECT_EQ(keyed[77], c.expected);
+        for (int i = 1; i < 256; ++i) {
+            ASSERT_NE(keyed[i], 0) << "index " << i;
+            if (plain[i] != 0) {
+                ASSERT_EQ(keyed[i], plain[i]) << "index " << i;
+            }
+        }
+    }
+}
+
 // --- Re-mapping an image -----------------------------------------------------
 
 TEST(RemapColoursTest, MapsTheFirstWidthTimesHeightBytesOfEveryCell) {

@@ -133,6 +133,9 @@ TEST_F(ColourOptionsTest, BoxFilterAndSolidColour) {
     Bytes withoutSolid = solid;
     withoutSolid[80] = 0;
     EXPECT_EQ(withoutSolid, MatFileBytes({{2, 2, 2, point}}));
+    // Taller than wide, with only its bottom row white: a quarter of white's
+    // light, grey 137; the top rows alone would give black.
+    EXPECT_EQ(SolidColourOf(Convert(SingleBm(2, 4, {63, 0, 0, 0, 63, 0, 0, 0}), {"--solid-colour"})), 137);
 
     // With the conversion off, the means are taken and matched in the Dark
     // Forces palette: half of white is six-bit grey 46 (eight bits 186, the

@@ -105,13 +105,25 @@ TEST_F(GobArchiveTest, BothKindsReadTheirCatalogueAndEntries) {
 }
 
 TEST_F(GobArchiveTest, NamesMatchWithoutRegardToCaseAndWithEitherSeparator) {
-    WriteFileBytes(path, JediKnightGob({{"misc\\cmp\\01NARSH.cmp", {1}}, {"other.cmp", {2}}}));
+    WriteFileBytes(path, JediKnightGob({{"misc\\cmp\\01NARSH.cmp", {1}}, {"other.cmp", {2}}, {"ZAZZ.BM", {3}}, {"azaz.bm", {4}}}));
     const CGobArchive archive(path);
-    for (const char* name : {"misc\\cmp\\01NARSH.cmp", "MISC/CMP/01narsh.CMP", "misc\\cmp/01narsh.cmp"}) {
-        SCOPED_TRACE(name);
-        const GobEntry* entry = archive.Find(name);
+    struct Case {
+        const char* lookup;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"misc\\cmp\\01NARSH.cmp", "misc\\cmp\\01NARSH.cmp"},
+        {"MISC/CMP/01narsh.CMP", "misc\\cmp\\01NARSH.cmp"},
+        {"misc\\cmp/01narsh.cmp", "misc\\cmp\\01NARSH.cmp"},
+        // The first and the last letter, each against the other case, both ways.
+        {"zazz.bm", "ZAZZ.BM"},
+        {"AZAZ.BM", "azaz.bm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookup);
+        const GobEntry* entry = archive.Find(c.lookup);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->name, "misc\\cmp\\01NARSH.cmp");
+        EXPECT_EQ(entry->name, c.entry);
     }
     EXPECT_EQ(archive.Find("01narsh.cmp"), nullptr);
     EXPECT_EQ(archive.Find("misc\\cmp\\01narsh.cm"), nullptr);

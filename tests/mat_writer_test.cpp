@@ -433,4 +433,20 @@ TEST_F(MatWriter, ATextureCarriesItsOwnLevelCount) {
                                                    {16, 2, 3, ExpectedLevels(pictures[2], 3)}}));
 }
 
+// A see-through picture's block head says that its colour key is used (1 at
+// offset 8; the key's index at 16 is 0 either way); the other heads say 0.
+TEST_F(MatWriter, ExtrasMarkSeeThroughPicturesInTheirBlockHead) {
+    const std::vector<Picture> pictures = {{2, 2, Mixed}, {2, 2, ColumnIndex}, {2, 2, RowIndex}};
+    MatTextureExtras keyed;
+    keyed.colourKeyed = true;
+    for (const std::int32_t mipmapCount : {1, 2}) {
+        SCOPED_TRACE(mipmapCount);
+        MakeImage(pictures)->WriteMat(m_path, mipmapCount, {MatTextureExtras{}, keyed});  // the third gets no entry
+        Bytes expected = ExpectedMat(pictures, mipmapCount);
+        const std::size_t firstBlockSize = 24 + (mipmapCount == 1 ? 4 : 5);
+        expected[76 + 3 * 40 + firstBlockSize + 8] = 1;
+        EXPECT_EQ(ReadFileBytes(m_path), expected);
+    }
+}
+
 }  // namespace
