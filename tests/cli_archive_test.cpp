@@ -286,9 +286,10 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     MakeDirectory(work / "clean");
     WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(4, 4, square));
     const std::string clean = work / "clean";
-    // 8 x 8 keeps a side at four levels: only the count could warn there.
-    const std::string eight = work / "eight.bm";
-    WriteFileBytes(eight, SingleBm(8, 8, Bytes(64, 1)));
+    // 32 x 32 keeps every level of four a multiple of 4 wide: only the count
+    // could warn there.
+    const std::string fourLevels = work / "four-levels.bm";
+    WriteFileBytes(fourLevels, SingleBm(32, 32, Bytes(32 * 32, 1)));
     const std::string oddWarning = programName + ": warning: " + archive +
                                    "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two";
     const std::string oddMisread = programName + ": warning: " + archive +
@@ -305,7 +306,7 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
         {{"check", archive}, 1, {oddWarning, oddMisread}},
         {{"check", "-q", archive}, 1, {}},
         // Four levels are the most Jedi Knight uses: not one over.
-        {{"check", "-m", "4", eight}, 0, {}},
+        {{"check", "-m", "4", fourLevels}, 0, {}},
         {{"check", "-m", "5", clean},
          1,
          {programName + ": warning: " + clean + pathSeparator + "A.BM: 5 mipmap levels; Jedi Knight crashes on more than 4",
