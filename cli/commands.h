@@ -1,15 +1,9 @@
 // The commands of vorlix-cli, chosen by the very first argument spelled
-// exactly so:
-//
-//   vorlix-cli [OPTION]... DIRECTORY|ARCHIVE     the conversion (cli/main.cpp)
-//   vorlix-cli check [OPTION]... SOURCE...       (cli/check_command.h)
-//   vorlix-cli png [OPTION]... FILE...           (view/png_command.h)
-//   vorlix-cli sheet [OPTION]... DIRECTORY|ARCHIVE  (view/sheet_command.h)
-//   vorlix-cli info [OPTION]... FILE...          (view/info_command.h)
-//
-// Anything else is the conversion's command line as it always was: a
-// directory called "png" is converted by naming it differently ("./png") or
-// after an option ("vorlix-cli -m 4 png").
+// exactly so: check (cli/check_command.h), png, sheet and info (view/); their
+// operands are in the table of cli/commands.cpp, which the converter's --help
+// shows. Anything else is the conversion's command line as it always was
+// (cli/main.cpp): a directory called "png" is converted by naming it
+// differently ("./png") or after an option ("vorlix-cli -m 4 png").
 #pragma once
 
 #include <string>
@@ -22,6 +16,11 @@ int RunConverter(int argc, char** argv);
 // its exit status. Each named command takes argv[1] as its own name.
 int RunCommand(int argc, char** argv);
 
+// The usage lines of the converter's --help, one for every form of every
+// command's operands: "Usage: vorlix-cli [OPTION]... DIRECTORY", then
+// "  or:  vorlix-cli sheet [OPTION]... DIRECTORY|ARCHIVE" and the others.
+std::string UsageLines();
+
 // The named commands as the converter's --help lists them, a line each:
-// "  check SOURCE...    Jedi Knight's limits, checked without writing".
+// "  check    Jedi Knight's limits, checked without writing".
 std::string CommandList();

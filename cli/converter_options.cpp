@@ -4,7 +4,6 @@
 #include "cmdline/option_help.h"
 #include "cmdline/option_reader.h"
 #include "cmdline/option_values.h"
-#include "cmdline/program_basics.h"
 #include "cmdline/shared_options.h"
 #include "cmdline/usage_error.h"
 
@@ -51,10 +50,7 @@ ConverterOptions ReadConverterOptions(const std::vector<std::string>& arguments)
 }
 
 std::string ConverterHelp() {
-    return std::string("Usage: ") + programName + " [OPTION]... DIRECTORY\n" +
-           "  or:  " + programName + " [OPTION]... --output=DIR|FILE.gob ARCHIVE\n" +
-           "  or:  " + programName + " check [OPTION]... SOURCE...\n" +
-           "  or:  " + programName + " png|sheet|info [OPTION]... ARGUMENT...\n"
+    return UsageLines() +
            "Convert every Dark Forces BM texture in DIRECTORY, or in the GOB ARCHIVE, into\n"
            "a Jedi Knight MAT material beside it or where --output says, matching its\n"
            "colours to the palette of a colormap. A FILE may lie inside a GOB archive:\n"

@@ -5,7 +5,6 @@
 #include "formats/mat_reader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace sheet_layout;
@@ -18,17 +17,19 @@ constexpr RgbColour labelColour{230, 230, 230};
 constexpr RgbColour errorColour{200, 200, 120};
 constexpr RgbColour problemColour{255, 80, 80};
 constexpr RgbColour emptyColour{150, 150, 150};
+// See-through pixels in the usual way: grey squares of checkerSquare page
+// pixels, counted from the box's corner, so both halves show the same pattern.
+constexpr RgbColour checkerLight{170, 170, 170};
+constexpr RgbColour checkerDark{110, 110, 110};
+constexpr std::int64_t checkerSquare = 4;
 
 int Rank(const SheetEntry& entry) {
     if (entry.problem.empty()) return 1;
     return entry.problemIsEmpty ? 2 : 0;
 }
 
-double Distance(const RgbColour& a, const RgbColour& b) {
-    const double dr = double(a.red) - double(b.red);
-    const double dg = double(a.green) - double(b.green);
-    const double db = double(a.blue) - double(b.blue);
-    return std::sqrt(dr * dr + dg * dg + db * db);
+RgbColour Checker(std::int64_t x, std::int64_t y) {
+    return (x / checkerSquare + y / checkerSquare) % 2 == 0 ? checkerLight : checkerDark;
 }
 
 std::int32_t Shrunk(std::int32_t side, std::int32_t factor) { return (side + factor - 1) / factor; }
@@ -39,15 +40,31 @@ void FillBox(RgbPicture& page, std::int64_t left, std::int64_t top, const SheetP
             page.Set(static_cast<std::int32_t>(left + x), static_cast<std::int32_t>(top + y), boxBackground);
 }
 
+// Draws a stored picture enlarged to its box. With key (the indices of the
+// keyed picture before, of the same size), its places of index 0 show the
+// checkerboard instead.
 void DrawStored(RgbPicture& page, std::int64_t left, std::int64_t top, const StoredPicture& picture,
-                const SheetPlan& plan, TileStore& store, const RgbPalette& palette) {
-    if (!picture.Present()) return;
-    const std::vector<std::uint8_t> indices = store.Get(picture);
+                const std::vector<std::uint8_t>& indices, const std::vector<std::uint8_t>* key,
+                const SheetPlan& plan, const RgbPalette& palette) {
     const std::int64_t factor = Magnification(picture, plan);
     for (std::int64_t y = 0; y < picture.height * factor; ++y)
-        for (std::int64_t x = 0; x < picture.width * factor; ++x)
-            page.Set(static_cast<std::int32_t>(left + x), static_cast<std::int32_t>(top + y),
-                     palette[indices[static_cast<std::size_t>((y / factor) * picture.width + x / factor)]]);
+        for (std::int64_t x = 0; x < picture.width * factor; ++x) {
+            const auto at = static_cast<std::size_t>((y / factor) * picture.width + x / factor);
+            const RgbColour colour = key && (*key)[at] == 0 ? Checker(x, y) : palette[indices[at]];
+            page.Set(static_cast<std::int32_t>(left + x), static_cast<std::int32_t>(top + y), colour);
+        }
+}
+
+// The two pictures of an entry, each in its box.
+void DrawPair(RgbPicture& page, std::int64_t left, std::int64_t afterLeft, std::int64_t top, const SheetEntry& entry,
+              const SheetPlan& plan, TileStore& store, const RgbPalette& before, const RgbPalette& after) {
+    if (!entry.before.Present()) return;
+    const std::vector<std::uint8_t> shownBefore = store.Get(entry.before);
+    const std::vector<std::uint8_t>* key = entry.keyed ? &shownBefore : nullptr;
+    DrawStored(page, left, top, entry.before, shownBefore, key, plan, before);
+    if (!entry.after.Present()) return;
+    const bool sameSize = entry.after.width == entry.before.width && entry.after.height == entry.before.height;
+    DrawStored(page, afterLeft, top, entry.after, store.Get(entry.after), sameSize ? key : nullptr, plan, after);
 }
 
 }  // namespace
@@ -83,23 +100,10 @@ std::vector<std::uint8_t> ShownLevel(const MatLevel& level, std::int32_t factor,
     return shown;
 }
 
-bool MeanColourDistance(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
-                        const RgbPalette& after, double& distance) {
-    const std::int32_t w = cell.m_nWidth, h = cell.m_nHeight;
-    if (w != level.m_nWidth || h != level.m_nHeight) return false;
-    double sum = 0;
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            sum += Distance(before[cell.m_pPixels[static_cast<std::size_t>(h) * (x + 1) - y - 1]],
-                            after[level.m_pixels[static_cast<std::size_t>(y) * w + x]]);
-    distance = sum / (double(w) * double(h));
-    return true;
-}
-
 void SortForSheet(std::vector<SheetEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(), [](const SheetEntry& a, const SheetEntry& b) {
         if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
-        return Rank(a) == 1 && a.error > b.error;
+        return Rank(a) == 1 && a.difference.mean > b.difference.mean;
     });
 }
 
@@ -137,8 +141,7 @@ RgbPicture DrawPage(const std::vector<SheetEntry>& entries, const SheetPlan& pla
         const std::int64_t afterLeft = left + plan.boxWidth + pairGap;
         FillBox(sheet, left, top, plan);
         FillBox(sheet, afterLeft, top, plan);
-        DrawStored(sheet, left, top, entry.before, plan, store, before);
-        DrawStored(sheet, afterLeft, top, entry.after, plan, store, after);
+        DrawPair(sheet, left, afterLeft, top, entry, plan, store, before, after);
 
         const auto x = static_cast<std::int32_t>(left);
         const auto right = static_cast<std::int32_t>(left + plan.tileWidth);

@@ -3,13 +3,19 @@
 // its MAT file in Jedi Knight colours, with a label and the colour error.
 // Page layout in view/sheet_layout.h.
 //
+// The colour error of a pair is its OKLab difference (view/oklab_difference.h):
+// the mean orders the tiles, and the mean and the worst are what a tile and
+// the printed listing show. A keyed entry is a see-through picture shown as
+// such: its colour 0 is drawn as a grey checkerboard in both halves, at the
+// same places, and those pixels count in no error.
+//
 // A picture whose larger side exceeds maxBox is shown reduced by the
 // smallest whole factor that brings it within maxBox; the boxes are as large
 // as the largest shown picture, and every picture is then shown enlarged by
 // the largest whole factor that keeps it within its box (nearest neighbour,
 // so that pixels stay sharp). Pictures sit at the top-left corner of their
 // box. Tiles come in the order of SortForSheet: problems first (no MAT, a
-// size that differs, ...) with their text in red, then by colour error,
+// size that differs, ...) with their text in red, then by mean difference,
 // largest first, then pictures that have nothing to compare (empty); ties
 // keep the listing order.
 #pragma once
@@ -33,7 +39,7 @@ struct SheetEntry {
     std::int32_t reduction = 1;    // the factor the pictures were reduced by
     std::string problem;           // why there is no error figure; empty when there is one
     bool problemIsEmpty = false;   // the picture is empty: nothing to compare, not a fault
-    double error = 0;              // mean colour distance, when problem is empty
+    bool keyed = false;            // its colour 0 is see-through (before's index 0)
     OkLabDifference difference;    // how different the pictures look, when problem is empty
 };
 
@@ -47,13 +53,6 @@ std::vector<std::uint8_t> ShownCell(const CImageCell& cell, std::int32_t factor,
                                     std::int32_t& height);
 std::vector<std::uint8_t> ShownLevel(const MatLevel& level, std::int32_t factor, std::int32_t& width,
                                      std::int32_t& height);
-
-// The mean over all pixels of the Euclidean distance in 8-bit RGB,
-// sqrt(dr^2 + dg^2 + db^2), between a drawable cell in the colours of before
-// and a level in the colours of after: 0 for identical colours, at most
-// 441.67. Returns false when their sizes differ.
-bool MeanColourDistance(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
-                        const RgbPalette& after, double& distance);
 
 // Orders entries for the sheet as described above (stable).
 void SortForSheet(std::vector<SheetEntry>& entries);

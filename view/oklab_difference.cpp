@@ -44,15 +44,17 @@ bool MeasureOkLabDifference(const RgbPicture& a, const RgbPicture& b, OkLabDiffe
 }
 
 bool MeasureOkLabDifference(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
-                            const RgbPalette& after, OkLabDifference& difference) {
+                            const RgbPalette& after, bool leaveOutKey, OkLabDifference& difference) {
     const std::int32_t w = cell.m_nWidth, h = cell.m_nHeight;
     if (w != level.m_nWidth || h != level.m_nHeight) return false;
     const std::vector<OkLab> from = OkLabsOf(before), to = OkLabsOf(after);
     DifferenceSum sum;
     for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            sum.Add(from[cell.m_pPixels[static_cast<std::size_t>(h) * (x + 1) - y - 1]],
-                    to[level.m_pixels[static_cast<std::size_t>(y) * w + x]]);
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::uint8_t index = cell.m_pPixels[static_cast<std::size_t>(h) * (x + 1) - y - 1];
+            if (leaveOutKey && index == 0) continue;
+            sum.Add(from[index], to[level.m_pixels[static_cast<std::size_t>(y) * w + x]]);
+        }
     difference = sum.Result();
     return true;
 }

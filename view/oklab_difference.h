@@ -17,6 +17,8 @@ struct OkLabDifference {
 bool MeasureOkLabDifference(const RgbPicture& a, const RgbPicture& b, OkLabDifference& difference);
 
 // The difference of a drawable BM cell in the colours of before and a MAT
-// level in the colours of after; false when their sizes differ.
+// level in the colours of after; false when their sizes differ. With
+// leaveOutKey, the places of the cell's colour 0 (see-through) count in
+// neither figure; a picture that is all key then differs by 0.
 bool MeasureOkLabDifference(const CImageCell& cell, const RgbPalette& before, const MatLevel& level,
-                            const RgbPalette& after, OkLabDifference& difference);
+                            const RgbPalette& after, bool leaveOutKey, OkLabDifference& difference);

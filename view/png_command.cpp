@@ -20,6 +20,7 @@
 #include "formats/mat_reader.h"
 #include "io/file.h"
 #include "io/buffered_reader.h"
+#include "io/directory.h"
 #include "io/quoted_name.h"
 #include "io/output_files.h"
 
@@ -174,7 +175,8 @@ bool PutPicturesInPlace(PngRun& run) {
 }
 
 const OptionDefinition levelsDefinition = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
-const OptionDefinition outputDefinition = {'o', "output", "DIR", "directory for the PNG files (default: beside each input)"};
+const OptionDefinition outputDefinition = {'o', "output", "DIR",
+                                           "directory for the PNG files, made if missing (default: beside each input)"};
 
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = {paletteOptionLine, colormapOptionLine, levelsDefinition,
@@ -206,9 +208,11 @@ bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& optio
     }
     options.files = reader.Operands();
     if (options.files.empty()) throw UsageError("missing file operand");
-    // The folder must be there before any picture is drawn for it.
+    // A missing folder is made, as a conversion makes its output folder;
+    // anything else in its place is a mistake of the command line.
     const std::string& folder = options.outputDirectory;
-    if (!folder.empty() && !IsDirectory(folder)) throw UsageError(folder + ": " + UnusableDirectoryReason(folder));
+    if (!folder.empty() && !IsDirectory(folder) && !IsMissingFile(folder))
+        throw UsageError(folder + ": " + UnusableDirectoryReason(folder));
     return true;
 }
 
@@ -220,6 +224,9 @@ int RunPng(int argc, char** argv) {
     const auto read = [&](const std::vector<std::string>& arguments) { return ReadPngOptions(arguments, options); };
     if (const std::optional<int> status = ReadCommandLine("png", argc, argv, read, PngHelp)) return *status;
 
+    // The folder must be there before any picture is drawn for it.
+    const std::string& folder = options.outputDirectory;
+    if (!folder.empty() && !ForFile(folder, [&] { CreateDirectories(folder); })) return exitFailed;
     PngRun run{options, Palettes(options.palettes), {}, {}, {}};
     run.outputs.AddInput(options.palettes.palettePath);
     run.outputs.AddInput(options.palettes.colormapPath);

@@ -44,7 +44,7 @@ struct SheetOptions {
     std::int32_t maxBox = 128;
     std::string directory;
     ConversionSettings conversion;  // used when the command line gives its options
-    bool convert = false;           // whether it gives any of them
+    bool convert = false;           // whether it gives any of them but --transparency
 };
 
 // What one sheet holds while its directory is read: the entries, small, and
@@ -53,10 +53,11 @@ struct SheetContent {
     Palettes& palettes;
     TileStore& store;
     std::int32_t maxBox;
+    bool transparency;  // pictures flagged see-through are shown so
     std::vector<SheetEntry> entries;
-    // With the conversion options, the table whose output is shown instead
+    // With the conversion options, the tables whose output is shown instead
     // of the MAT files.
-    std::optional<ConversionTable> conversion;
+    std::optional<SheetConversion> conversion;
 };
 
 // The MAT file beside a BM, read whole; problem says why there is none.
@@ -98,6 +99,7 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
         return entry;
     }
     std::int32_t width = 0, height = 0;
+    entry.keyed = sheet.transparency && IsTransparent(cell);
     entry.reduction = ReductionFactor(cell.m_nWidth, cell.m_nHeight, sheet.maxBox);
     const std::vector<std::uint8_t> before = ShownCell(cell, entry.reduction, width, height);
     entry.before = sheet.store.Add(before, width, height);
@@ -118,8 +120,7 @@ SheetEntry EntryOf(SheetContent& sheet, const std::string& label, std::size_t k,
     const std::int32_t factor = ReductionFactor(level.m_nWidth, level.m_nHeight, sheet.maxBox);
     const std::vector<std::uint8_t> after = ShownLevel(level, factor, width, height);
     entry.after = sheet.store.Add(after, width, height);
-    if (!MeanColourDistance(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(), entry.error) ||
-        !MeasureOkLabDifference(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(),
+    if (!MeasureOkLabDifference(cell, sheet.palettes.DarkForces(), level, sheet.palettes.JediKnight(), entry.keyed,
                                 entry.difference))
         entry.problem = "size differs";
     return entry;
@@ -173,6 +174,13 @@ void AddEntries(SheetContent& sheet, const SheetSource& source) {
     sheet.entries.push_back(std::move(entry));
 }
 
+// The folder of the sheet is made when missing, as a conversion makes its
+// output folder; the working file lies there too.
+void MakeFolderOf(const std::string& path) {
+    const std::string folder = path.substr(0, path.size() - FileNamePart(path).size());
+    if (!folder.empty() && !IsDirectory(folder)) CreateDirectories(folder);
+}
+
 // "sheet.png" for a sheet of one page; "sheet-1.png", "sheet-2.png", ... for several.
 std::string PageName(const std::string& output, std::uint64_t page, std::uint64_t pages) {
     if (pages == 1) return output;
@@ -183,13 +191,17 @@ std::string PageName(const std::string& output, std::uint64_t page, std::uint64_
     return stem + "-" + std::to_string(page + 1) + (png ? output.substr(length - 4) : std::string());
 }
 
+// The tiles in their order, with the figures their tiles show (ErrorLine).
 void PrintListing(const std::vector<SheetEntry>& entries, const SheetPlan& plan) {
+    std::printf("%7s  %6s  %-5s  %s\n", "dE-mean", "dE-max", "scale", "name");
     for (const SheetEntry& entry : entries) {
         const std::string scale = ScaleText(entry, plan);
         if (entry.problem.empty())
-            std::printf("%7.1f  %-5s  %s\n", entry.error, scale.c_str(), QuotedName(entry.label).c_str());
+            std::printf("%7.1f  %6.0f  %-5s  %s\n", entry.difference.mean, entry.difference.worst, scale.c_str(),
+                        QuotedName(entry.label).c_str());
         else
-            std::printf("%7s  %-5s  %s: %s\n", "-", scale.c_str(), QuotedName(entry.label).c_str(), entry.problem.c_str());
+            std::printf("%7s  %6s  %-5s  %s: %s\n", "-", "-", scale.c_str(), QuotedName(entry.label).c_str(),
+                        entry.problem.c_str());
     }
 }
 
@@ -275,15 +287,22 @@ std::vector<SheetSource> ArchiveSources(const std::string& archive) {
 }
 
 const OptionDefinition outputDefinition = {
-    'o', "output", "FILE", "the PNG file (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an archive)"};
+    'o', "output", "FILE",
+    "the PNG file, its folder made if missing (default: sheet.png in DIRECTORY, ARCHIVE.sheet.png beside an "
+    "archive)"};
 const OptionDefinition columnsDefinition = {'\0', "columns", "N", "tiles per row, 1 to 1000 (default: 4)"};
 const OptionDefinition boxDefinition = {
     '\0', "box", "N", "largest picture side shown, 8 to 4096; larger pictures are shown reduced (default: 128)"};
 
+const OptionLine transparencyLine = {
+    transparencyOption,
+    "show colour 0 of pictures flagged see-through as a grey checkerboard that counts in no error, as a "
+    "conversion with --transparency keys it; a conversion shown keys them too"};
+
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = [] {
         std::vector<OptionLine> all = {paletteOptionLine, colormapOptionLine, outputDefinition, columnsDefinition,
-                                       boxDefinition};
+                                       boxDefinition, transparencyLine};
         const std::vector<OptionLine>& conversion = SheetConversionLines();
         all.insert(all.end(), conversion.begin(), conversion.end());
         all.push_back(helpOption);
@@ -300,7 +319,10 @@ std::string SheetHelp() {
            "match first; in numbered pages when one picture would be too large. With\n"
            "--weight, --match or --avoid-fullbright, each BM picture is shown beside what\n"
            "a conversion with them would write instead. Of a GOB ARCHIVE, each BM entry\n"
-           "beside what a conversion writes of it.\n"
+           "beside what a conversion writes of it. The colour error of a pair is the\n"
+           "OKLab difference of its pixels (x 100: 1 is about the least one sees), its\n"
+           "mean and its worst; the mean orders the tiles. Each tile is printed with them\n"
+           "under the heading \"dE-mean dE-max scale name\".\n"
            "\n" +
            OptionHelp(OptionTable()) +
            "\n"
@@ -315,6 +337,11 @@ bool ReadSheetOptions(const std::vector<std::string>& arguments, SheetOptions& o
     while (const std::optional<ReadOption> option = reader.Next()) {
         if (option->Is(helpOption)) return false;
         if (ApplyPaletteOption(*option, options.palettes)) continue;
+        // How MAT files beside are shown too, so it alone converts nothing.
+        if (option->Is(transparencyOption)) {
+            options.conversion.transparency = true;
+            continue;
+        }
         // The table's other conversion options: --weight, --match, --avoid-fullbright.
         if (ApplyConversionOption(*option, options.conversion)) {
             options.convert = true;
@@ -359,13 +386,13 @@ int RunSheet(int argc, char** argv) {
     if (!ForFile(absolute.palettePath, [&] { palettes.DarkForces(); }) ||
         !ForFile(absolute.colormapPath, [&] { palettes.JediKnight(); }))
         return exitFailed;
-    std::optional<ConversionTable> conversion;
+    std::optional<SheetConversion> conversion;
     // An archive's BMs have no MAT files beside them: its sheet always shows
     // what a conversion writes, with the options given or the defaults.
     if (archive || options.convert) {
         options.conversion.palettePath = absolute.palettePath;
         options.conversion.colormapPath = absolute.colormapPath;
-        if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTable(options.conversion); }))
+        if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTables(options.conversion); }))
             return exitFailed;
     }
     OutputFiles outputs;
@@ -376,8 +403,9 @@ int RunSheet(int argc, char** argv) {
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
         const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
+        MakeFolderOf(sheetPath);
         TileStore store(sheetPath + ".tiles.part");
-        SheetContent sheet{palettes, store, options.maxBox, {}, conversion};
+        SheetContent sheet{palettes, store, options.maxBox, options.conversion.transparency, {}, conversion};
         for (const SheetSource& bm : sources) {
             outputs.AddInput(bm.bmPath);
             if (!bm.matPath.empty()) outputs.AddInput(bm.matPath);

@@ -23,15 +23,21 @@ const std::vector<OptionLine>& SheetConversionLines() {
     return table;
 }
 
-ConversionTable SheetConversionTable(const ConversionSettings& settings) {
+SheetConversion SheetConversionTables(const ConversionSettings& settings) {
     RgbPalette darkForces;
     LoadDarkForcesPalette(settings.palettePath, darkForces);
     const auto colormap = std::make_unique<CColormap>();
     LoadColormap(settings.colormapPath, *colormap);
-    return BuildRunTable(darkForces, *colormap, settings);
+    SheetConversion conversion;
+    conversion.table = BuildRunTable(darkForces, *colormap, settings);
+    conversion.keyTransparent = settings.transparency;
+    if (settings.transparency) conversion.keyedTable = BuildKeyedRunTable(darkForces, *colormap, settings);
+    return conversion;
 }
 
-MatLevel ConvertedLevel(const CImageCell& cell, const ConversionTable& table) {
+MatLevel ConvertedLevel(const CImageCell& cell, const SheetConversion& conversion) {
+    const ConversionTable& table =
+        conversion.keyTransparent && IsTransparent(cell) ? conversion.keyedTable : conversion.table;
     MatLevel level;
     const std::int32_t w = cell.m_nWidth, h = cell.m_nHeight;
     if (w <= 0 || h <= 0 || !cell.m_pPixels) return level;

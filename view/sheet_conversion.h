@@ -18,10 +18,17 @@ class CImageCell;
 // the help they have there.
 const std::vector<OptionLine>& SheetConversionLines();
 
-// The table of such a conversion, from the settings' palette and colormap.
-// Raises FileError.
-ConversionTable SheetConversionTable(const ConversionSettings& settings);
+// The tables of such a conversion: with --transparency, pictures flagged
+// see-through go through the keyed one, as in a run.
+struct SheetConversion {
+    ConversionTable table{};
+    bool keyTransparent = false;
+    ConversionTable keyedTable{};  // when keyTransparent
+};
+
+// The tables from the settings' palette and colormap. Raises FileError.
+SheetConversion SheetConversionTables(const ConversionSettings& settings);
 
 // Level 0 of the texture that conversion writes for a drawable cell: its
-// pixels through the table, in rows from the top.
-MatLevel ConvertedLevel(const CImageCell& cell, const ConversionTable& table);
+// pixels through its table, in rows from the top.
+MatLevel ConvertedLevel(const CImageCell& cell, const SheetConversion& conversion);
