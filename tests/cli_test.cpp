@@ -535,6 +535,38 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutputWhereTheyStand) {
     EXPECT_EQ(version.standardError, "");
 }
 
+// The converter's --help names every command with each kind of operand it
+// takes, a usage line each, and lists the commands a line each; every command
+// so named answers to its own --help.
+TEST_F(CliTest, HelpListsEveryCommandWithItsOperands) {
+    struct Case {
+        std::string command;
+        std::string operands;
+    };
+    const Case cases[] = {
+        {"check", "DIRECTORY|ARCHIVE|BM|CMP..."},
+        {"png", "BM|MAT..."},
+        {"sheet", "DIRECTORY|ARCHIVE"},
+        {"info", "BM|MAT|PAL|CMP..."},
+    };
+    const std::string help = Run({"--help"}).standardOutput;
+    EXPECT_EQ(help.rfind(Lines({"Usage: vorlix-cli [OPTION]... DIRECTORY",
+                                "  or:  vorlix-cli [OPTION]... --output=DIR|FILE.gob ARCHIVE"}),
+                         0),
+              0u)
+        << help;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_NE(help.find(newline + "  or:  vorlix-cli " + c.command + " [OPTION]... " + c.operands + newline),
+                  std::string::npos)
+            << help;
+        EXPECT_NE(help.find(newline + "  " + c.command + "    "), std::string::npos) << help;
+        const ProcessResult own = Run({c.command, "--help"});
+        EXPECT_EQ(own.exitCode, 0);
+        EXPECT_EQ(own.standardOutput.rfind("Usage: vorlix-cli " + c.command + " [OPTION]... ", 0), 0u);
+    }
+}
+
 // --- Paths ---------------------------------------------------------------------------
 
 TEST_F(CliTest, RelativeDirectoryIsMadeAbsoluteWithItsSeparator) {

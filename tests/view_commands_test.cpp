@@ -6,6 +6,7 @@
 #include "tests/process_runner.h"
 #include "tests/test_support.h"
 #include "tests/view_fixtures.h"
+#include "core/oklab.h"
 
 #include <gtest/gtest.h>
 
@@ -192,22 +193,23 @@ protected:
     std::string Directory() const { return work.Path().substr(0, work.Path().size() - 1); }
 };
 
-// DIFF's colour error, by hand: pixel (0, 0) goes from colour 0 to (30, 40, 0),
-// pixel (1, 0) from colour 21 to white; the mean of the two distances.
-double DiffError() {
-    const Rgb a0 = PalColour(0), b0{30, 40, 0}, a1 = PalColour(21), b1{255, 255, 255};
-    const auto distance = [](Rgb a, Rgb b) {
-        return std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
+// The OKLab difference of two colours, x 100, as the sheet measures it.
+double DeltaE(Rgb a, Rgb b) {
+    const auto lab = [](Rgb c) {
+        return OkLabOf(RgbColour{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                 static_cast<std::uint8_t>(c.b)});
     };
-    return (distance(a0, b0) + distance(a1, b1)) / 2;
+    return 100 * std::sqrt(SquaredDistance(lab(a), lab(b)));
 }
 
+const std::string listingHeading = "dE-mean  dE-max  scale  name" + newline;
+
 TEST_F(SheetTest, ListsEveryPictureWorstFirstWithItsColourError) {
-    // Colour 0 is (0, 0, 255) and colour 21 is (85, 255, 170): distances
-    // sqrt(30^2 + 40^2 + 255^2) = 259.856 and sqrt(170^2 + 0 + 85^2) = 190.066.
-    ASSERT_NEAR(DiffError(), 224.961, 0.001);
+    // DIFF: pixel (0, 0) goes from colour 0, (0, 0, 255), to (30, 40, 0);
+    // pixel (1, 0) from colour 21, (85, 255, 170), to white.
+    const double first = DeltaE(PalColour(0), {30, 40, 0}), second = DeltaE(PalColour(21), {255, 255, 255});
     char diff[32];
-    std::snprintf(diff, sizeof diff, "%7.1f", DiffError());
+    std::snprintf(diff, sizeof diff, "%7.1f  %6.0f", (first + second) / 2, std::max(first, second));
 
     const ProcessResult result = Run(Command("sheet", {Directory()}));
 
@@ -215,8 +217,8 @@ TEST_F(SheetTest, ListsEveryPictureWorstFirstWithItsColourError) {
     EXPECT_EQ(result.standardError, "");
     const std::string sheet = work / "sheet.png";
     EXPECT_EQ(result.standardOutput,
-              "      -  x2     LONE.BM: no MAT" + newline + diff + "  x2     DIFF.BM" + newline +
-                  "    0.0  x1     SAME.BM" + newline +
+              listingHeading + "      -       -  x2     LONE.BM: no MAT" + newline + diff + "  x2     DIFF.BM" +
+                  newline + "    0.0       0  x1     SAME.BM" + newline +
                   "Wrote " + sheet + " (299 x 37, 3 pictures, worst colour match first)" + newline);
     const Png png = DecodePng(sheet);
     EXPECT_EQ(png.width, SheetWidth(3, 4));
@@ -289,7 +291,7 @@ TEST_F(SheetTest, FindingsAndFailures) {
         const ProcessResult result = Run(Command("sheet", {directory.Path()}));
 
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
-        EXPECT_TRUE(Contains(result.standardOutput, "      -  " + c.line + newline)) << result.standardOutput;
+        EXPECT_TRUE(Contains(result.standardOutput, "      -       -  " + c.line + newline)) << result.standardOutput;
         EXPECT_TRUE(FileExists(directory / "sheet.png"));
     }
 
@@ -302,8 +304,9 @@ TEST_F(SheetTest, FindingsAndFailures) {
     WriteFileBytes(mixed / "C.BM", SingleBm(1, 1, {3}));
     const ProcessResult ordered = Run(Command("sheet", {mixed.Path()}));
     EXPECT_EQ(ordered.exitCode, 0) << ordered.standardError;
-    EXPECT_EQ(ordered.standardOutput.rfind("      -  x1     C.BM: no MAT" + newline + "    0.0  x1     B.BM" + newline +
-                                               "      -  -      A.BM: empty picture" + newline, 0),
+    EXPECT_EQ(ordered.standardOutput.rfind(listingHeading + "      -       -  x1     C.BM: no MAT" + newline +
+                                               "    0.0       0  x1     B.BM" + newline +
+                                               "      -       -  -      A.BM: empty picture" + newline, 0),
               0u)
         << ordered.standardOutput;
 
@@ -382,7 +385,7 @@ TEST_F(ViewCommands, CompressedBmsShowThePixelsTheConversionReads) {
     WriteFileBytes(folder + pathSeparator + "PACK.mat", MatFileBytes({{3, 2, 1, {0, 4, 5, 0, 3, 5}}}));
     const ProcessResult sheet = Run(Command("sheet", {"--output", work / "sheet.png", folder}));
     ASSERT_EQ(sheet.exitCode, 0) << sheet.standardError;
-    EXPECT_TRUE(Contains(sheet.standardOutput, "    0.0  x") && Contains(sheet.standardOutput, " PACK.BM" + newline))
+    EXPECT_TRUE(Contains(sheet.standardOutput, "    0.0       0  x") && Contains(sheet.standardOutput, " PACK.BM" + newline))
         << sheet.standardOutput;
 
 }
@@ -409,7 +412,8 @@ TEST_F(ViewCommands, SheetOfAnArchiveShowsItsConversion) {
     const ProcessResult ofFolder = Run(Command("sheet", {"--output", work / "plain.png", folder}));
     ASSERT_EQ(ofFolder.exitCode, 0) << ofFolder.standardError;
     // In the listing's order, as a conversion takes them; NOTES.TXT is no BM.
-    const std::string listing = "    0.0  x1     ALPHA.BM" + newline + "    0.0  x1     ZED.BM" + newline;
+    const std::string listing =
+        listingHeading + "    0.0       0  x1     ALPHA.BM" + newline + "    0.0       0  x1     ZED.BM" + newline;
     EXPECT_EQ(ofArchive.standardOutput, listing + "Wrote " + archive + ".sheet.png (" +
                                             std::to_string(SheetWidth(2, 3)) + " x " +
                                             std::to_string(SheetHeight(1, 2)) +
@@ -424,6 +428,118 @@ TEST_F(ViewCommands, SheetOfAnArchiveShowsItsConversion) {
     const ProcessResult empty = Run(Command("sheet", {work / "EMPTY.GOB"}));
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(Contains(empty.standardError, "no BM entries in " + work / "EMPTY.GOB")) << empty.standardError;
+}
+
+// An 8 x 8 picture, all colour 0 but its top right pixel, colour 21;
+// flagged see-through (byte 12 of the header, 0x3E as the game's own) or not.
+Bytes KeyBm(bool flagged) {
+    Bytes columns(64, 0);
+    columns[63] = 21;  // column 7, its top row
+    Bytes bm = SingleBm(8, 8, columns);
+    if (flagged) bm[12] = 0x3E;
+    return bm;
+}
+
+// The grey squares of see-through pixels: 4 pixels a side, light at the box's corner.
+const Rgb checkerLight{170, 170, 170}, checkerDark{110, 110, 110};
+
+// Whether the box at (left, top) shows the checkerboard over its first 8 x 8 pixels.
+void ExpectCheckerboard(const Png& png, int left, int top) {
+    EXPECT_EQ(png.At(left, top), checkerLight);
+    EXPECT_EQ(png.At(left + 3, top + 3), checkerLight);
+    EXPECT_EQ(png.At(left + 4, top), checkerDark);
+    EXPECT_EQ(png.At(left, top + 4), checkerDark);
+    EXPECT_EQ(png.At(left + 4, top + 4), checkerLight);
+}
+
+// KEY's MAT beside has (30, 40, 0) where the key is, far from colour 0, and
+// colour 21 kept; NEAR is slightly off. Counted, the key's places make KEY
+// the worst match; see-through, they count in nothing, and KEY is perfect.
+TEST_F(ViewCommands, SheetShowsSeeThroughPixelsAsACheckerboardThatCountsInNoError) {
+    Bytes keyMat(64, 255);
+    keyMat[7] = 21;  // row 0, x 7
+    struct Case {
+        const char* what;
+        bool flagged;
+        bool option;
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"flagged, with --transparency", true, true, true},
+        {"flagged, without --transparency", true, false, false},
+        {"not flagged, with --transparency", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDirectory folder;
+        WriteFileBytes(folder / "KEY.BM", KeyBm(c.flagged));
+        WriteFileBytes(folder / "KEY.mat", MatFileBytes({{8, 8, 1, keyMat}}));
+        WriteFileBytes(folder / "NEAR.BM", SingleBm(1, 1, {21}));
+        WriteFileBytes(folder / "NEAR.mat", MatFileBytes({{1, 1, 1, {20}}}));  // dE 3.6
+        std::vector<std::string> arguments = {"--columns", "1", "--output", work / "keyed.png"};
+        if (c.option) arguments.push_back("--transparency");
+        arguments.push_back(folder.Path());
+
+        const ProcessResult result = Run(Command("sheet", arguments));
+
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const std::size_t key = result.standardOutput.find(" KEY.BM"), near = result.standardOutput.find(" NEAR.BM");
+        ASSERT_NE(key, std::string::npos);
+        ASSERT_NE(near, std::string::npos);
+        EXPECT_EQ(near < key, c.seeThrough) << result.standardOutput;
+        EXPECT_EQ(Contains(result.standardOutput, "    0.0       0  x1     KEY.BM" + newline), c.seeThrough)
+            << result.standardOutput;
+        // Boxes of 8 x 8 (KEY's size), one tile a row: KEY's tile second when it ranks below NEAR.
+        const Png png = DecodePng(work / "keyed.png");
+        const int top = c.seeThrough ? 8 + 27 + 8 : 8, before = 8, after = 8 + 8 + 4;
+        if (c.seeThrough) {
+            ExpectCheckerboard(png, before, top);
+            ExpectCheckerboard(png, after, top);
+        } else {
+            EXPECT_EQ(png.At(before, top), PalColour(0));
+            EXPECT_EQ(png.At(after, top), CmpColour(255));
+        }
+        EXPECT_EQ(png.At(before + 7, top), PalColour(21));
+        EXPECT_EQ(png.At(after + 7, top), CmpColour(21));
+    }
+
+    // Of an archive, the conversion shown keys the picture as a run with
+    // --transparency does, and both halves show the key.
+    const std::string archive = work / "KEYED.GOB";
+    WriteFileBytes(archive, DarkForcesGob({{"KEY.BM", KeyBm(true)}}));
+    const ProcessResult ofArchive = Run(Command("sheet", {"--transparency", archive}));
+    ASSERT_EQ(ofArchive.exitCode, 0) << ofArchive.standardError;
+    EXPECT_TRUE(Contains(ofArchive.standardOutput, "    0.0       0  x1     KEY.BM" + newline))
+        << ofArchive.standardOutput;
+    const Png png = DecodePng(archive + ".sheet.png");
+    ExpectCheckerboard(png, 8, 8);
+    ExpectCheckerboard(png, 8 + 8 + 4, 8);
+    EXPECT_EQ(png.At(8 + 8 + 4 + 7, 8), CmpColour(21));
+}
+
+// png --output and sheet --output make a folder that is missing, with the
+// folders above it, as a conversion's --output does.
+TEST_F(ViewCommands, PngAndSheetMakeAMissingOutputFolder) {
+    const std::string wall = work / "WALL.BM";
+    WriteFileBytes(wall, SingleBm(3, 2, asymmetricColumns));
+    const std::string folder = work.Path().substr(0, work.Path().size() - 1);
+    const std::string sep(1, pathSeparator);
+
+    const std::string pictures = work / ("new" + sep + "pictures");
+    const ProcessResult png = Run(Command("png", {"-o", pictures, wall}));
+    EXPECT_EQ(png.exitCode, 0) << png.standardError;
+    EXPECT_EQ(DecodePng(pictures + sep + "WALL.BM.png").At(0, 1), PalColour(asymmetricRows[1][0]));
+
+    const std::string sheet = work / ("made" + sep + "deeper" + sep + "s.png");
+    const ProcessResult made = Run(Command("sheet", {"-o", sheet, folder}));
+    EXPECT_EQ(made.exitCode, 0) << made.standardError;
+    EXPECT_TRUE(FileExists(sheet));
+
+    // Where a file stands in the way, nothing is made.
+    const ProcessResult blocked = Run(Command("sheet", {"-o", wall + sep + "sub" + sep + "s.png", folder}));
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(Contains(blocked.standardError, wall + sep + "sub")) << blocked.standardError;
+    EXPECT_EQ(ReadFileBytes(wall), SingleBm(3, 2, asymmetricColumns));
 }
 
 // --- info ----------------------------------------------------------------------
@@ -688,7 +804,6 @@ TEST_F(ViewCommands, UsageMistakesAreReportedAsTheConvertersAre) {
         {"sheet", {"--columns=3", "--columns=0", folder}, "--columns must be from 1 to 1000, not '0'"},
         {"sheet", {"-o", "", folder}, "empty file name for --output"},
         {"png", {"-o", "", wall}, "empty file name for --output"},
-        {"png", {"-o", work / "missing", wall}, work / "missing" + ": no such directory"},
         {"png", {"-o", wall, wall}, wall + ": not a directory"},
     };
     for (const Case& c : cases) {
@@ -746,8 +861,9 @@ TEST_F(ViewCommands, HelpIsTheGnuLayout) {
         {"sheet",
          "Usage: vorlix-cli sheet [OPTION]... DIRECTORY",
          {"  -p, --palette=FILE  ", "  -c, --colormap=FILE ",
-          "  -o, --output=FILE       the PNG file (default: sheet.png in DIRECTORY,",
+          "  -o, --output=FILE       the PNG file, its folder made if missing (default:",
           "      --columns=N         tiles per row, 1 to 1000 (default: 4)", "      --box=N             ",
+          "      --transparency      show colour 0 of pictures flagged see-through as a",
           "  -w, --weight=W          ", "      --match=METHOD      ", "      --avoid-fullbright  ",
           "  -h, --help              display this help and exit"}},
         {"info",

@@ -208,10 +208,10 @@ bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& optio
     }
     options.files = reader.Operands();
     if (options.files.empty()) throw UsageError("missing file operand");
-    // A missing folder is made, as a conversion makes its output folder;
-    // anything else in its place is a mistake of the command line.
+    // A missing folder is made, as a conversion makes its output folder; a
+    // file in its place is a mistake of the command line.
     const std::string& folder = options.outputDirectory;
-    if (!folder.empty() && !IsDirectory(folder) && !IsMissingFile(folder))
+    if (!folder.empty() && !IsDirectory(folder) && IsRegularFile(folder))
         throw UsageError(folder + ": " + UnusableDirectoryReason(folder));
     return true;
 }
