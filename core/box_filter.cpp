@@ -38,9 +38,8 @@ int BoxFilter::OnlyIndex(const CImageCell& cell, const PixelBox& box) const {
     for (std::int64_t column = box.left; column < box.right; ++column) {
         const std::uint8_t* from = pixels + height * (column + 1) - box.bottom;
         const std::uint8_t* to = pixels + height * (column + 1) - box.top;
-        unsigned differ = 0;  // without a branch a pixel: columns of a box are short
-        for (const std::uint8_t* p = from; p < to; ++p) differ |= *p ^ index;
-        if (differ != 0) return -1;
+        for (const std::uint8_t* p = from; p < to; ++p)
+            if (*p != index) return -1;
     }
     return index;
 }
@@ -73,7 +72,7 @@ BoxFilter::BoxSum BoxFilter::SumOf(const CImageCell& cell, const PixelBox& box) 
     return sum;
 }
 
-std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, LastMean& last) const {
+std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums& matched) const {
     // Most boxes of a game's textures hold one index throughout: told by
     // their bytes alone, without sums. Of a keyed filter, a box all key is
     // the key.
@@ -83,17 +82,16 @@ std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, La
     // The key wins a tie: a box half see-through stays see-through.
     if (m_keyed && sum.keys >= sum.light.count) return keyIndex;
     if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
-    const LinearSum& light = sum.light;
-    if (last.light.count == light.count && last.light.red == light.red && last.light.green == light.green &&
-        last.light.blue == light.blue)
-        return last.colour;
-    last = {light, m_matcher.NearestToLinear(light.Mean())};
-    return last.colour;
+    const auto known = matched.find(sum.light);
+    if (known != matched.end()) return known->second;
+    const std::uint8_t colour = m_matcher.NearestToLinear(sum.light.Mean());
+    matched.emplace_hint(known, sum.light, colour);
+    return colour;
 }
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                                   std::int32_t bottom) const {
-    LastMean none;
+    MatchedSums none;
     return ColourOf(cell, {left, right, top, bottom}, none);
 }
 
@@ -115,11 +113,10 @@ std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell
         // A column of boxes at a time, as the picture's bytes lie.
         const std::size_t width = static_cast<std::size_t>(size.width);
         std::vector<std::uint8_t> bytes(width * static_cast<std::size_t>(size.height));
-        for (std::size_t x = 0; x < width; ++x) {
-            LastMean last;
+        MatchedSums matched;
+        for (std::size_t x = 0; x < width; ++x)
             for (std::size_t y = 0; y + 1 < rows.size(); ++y)
-                bytes[y * width + x] = ColourOf(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]}, last);
-        }
+                bytes[y * width + x] = ColourOf(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]}, matched);
         levels.push_back(std::move(bytes));
     }
     return levels;

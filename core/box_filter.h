@@ -25,6 +25,7 @@
 #include "formats/rgb_palette.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CImageCell;
@@ -69,19 +70,16 @@ private:
         std::int64_t keys = 0;
         int uniformIndex = -1;  // the index all the summed pixels hold, if they do
     };
-    // The last mean matched in a column of boxes, and its colour: a box of a
-    // smooth picture often holds the same mixture as the one above it, and
-    // the same sums have the same colour.
-    struct LastMean {
-        LinearSum light;
-        std::uint8_t colour = 0;
-    };
+    // The colours of a level's boxes of several indices matched so far, by
+    // their sums: the boxes of a smooth picture hold the same few mixtures
+    // over and over, and the same sums have the same colour.
+    using MatchedSums = std::map<LinearSum, std::uint8_t>;
 
     // The index every pixel of the box holds, or -1 where they differ.
     int OnlyIndex(const CImageCell& cell, const PixelBox& box) const;
     template <bool keyed>
     BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
-    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, LastMean& last) const;
+    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums& matched) const;
 
     const ColourMatcher& m_matcher;
     bool m_keyed = false;
