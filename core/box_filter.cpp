@@ -5,6 +5,16 @@
 
 namespace {
 
+// The table of matched sums has 2^matchedBits places; a sum has one place,
+// where a later sum of the same place replaces it.
+constexpr int matchedBits = 10;
+
+std::size_t PlaceOf(const LinearSum& light) {
+    // Fibonacci hashing of the low bits of the three sums, mixed.
+    const std::uint64_t mixed = static_cast<std::uint64_t>(light.red ^ (light.green >> 21) ^ (light.blue >> 42));
+    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15u) >> (64 - matchedBits));
+}
+
 // A level's boxes in terms of level-0 columns (or rows): box x covers
 // [edges[x], edges[x + 1]).
 std::vector<std::int32_t> Edges(std::int64_t side, std::int64_t levelSide) {
@@ -72,7 +82,7 @@ BoxFilter::BoxSum BoxFilter::SumOf(const CImageCell& cell, const PixelBox& box) 
     return sum;
 }
 
-std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums& matched) const {
+std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums* matched) const {
     // Most boxes of a game's textures hold one index throughout: told by
     // their bytes alone, without sums. Of a keyed filter, a box all key is
     // the key.
@@ -82,17 +92,19 @@ std::uint8_t BoxFilter::ColourOf(const CImageCell& cell, const PixelBox& box, Ma
     // The key wins a tie: a box half see-through stays see-through.
     if (m_keyed && sum.keys >= sum.light.count) return keyIndex;
     if (sum.uniformIndex >= 0) return m_ownColour[sum.uniformIndex];
-    const auto known = matched.find(sum.light);
-    if (known != matched.end()) return known->second;
-    const std::uint8_t colour = m_matcher.NearestToLinear(sum.light.Mean());
-    matched.emplace_hint(known, sum.light, colour);
-    return colour;
+    const LinearSum& light = sum.light;
+    if (matched == nullptr) return m_matcher.NearestToLinear(light.Mean());
+    MatchedSum& place = (*matched)[PlaceOf(light)];
+    if (place.light.count == light.count && place.light.red == light.red && place.light.green == light.green &&
+        place.light.blue == light.blue)
+        return place.colour;
+    place = {light, m_matcher.NearestToLinear(light.Mean())};
+    return place.colour;
 }
 
 std::uint8_t BoxFilter::BoxColour(const CImageCell& cell, std::int32_t left, std::int32_t right, std::int32_t top,
                                   std::int32_t bottom) const {
-    MatchedSums none;
-    return ColourOf(cell, {left, right, top, bottom}, none);
+    return ColourOf(cell, {left, right, top, bottom}, nullptr);
 }
 
 std::uint8_t BoxFilter::KeylessColour(const CImageCell& cell) const {
@@ -105,6 +117,7 @@ std::uint8_t BoxFilter::KeylessColour(const CImageCell& cell) const {
 std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell& cell,
                                                                 std::int32_t mipmapCount) const {
     std::vector<std::vector<std::uint8_t>> levels;
+    MatchedSums matched(std::size_t{1} << matchedBits);
     for (std::int32_t level = 1; level < mipmapCount; ++level) {
         const MatLevelSize size = SizeOfMatLevel(cell.m_nWidth, cell.m_nHeight, level);
         if (size.Empty()) break;
@@ -113,10 +126,9 @@ std::vector<std::vector<std::uint8_t>> BoxFilter::ReducedLevels(const CImageCell
         // A column of boxes at a time, as the picture's bytes lie.
         const std::size_t width = static_cast<std::size_t>(size.width);
         std::vector<std::uint8_t> bytes(width * static_cast<std::size_t>(size.height));
-        MatchedSums matched;
         for (std::size_t x = 0; x < width; ++x)
             for (std::size_t y = 0; y + 1 < rows.size(); ++y)
-                bytes[y * width + x] = ColourOf(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]}, matched);
+                bytes[y * width + x] = ColourOf(cell, {columns[x], columns[x + 1], rows[y], rows[y + 1]}, &matched);
         levels.push_back(std::move(bytes));
     }
     return levels;

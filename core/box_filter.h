@@ -25,7 +25,6 @@
 #include "formats/rgb_palette.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class CImageCell;
@@ -70,16 +69,23 @@ private:
         std::int64_t keys = 0;
         int uniformIndex = -1;  // the index all the summed pixels hold, if they do
     };
-    // The colours of a level's boxes of several indices matched so far, by
-    // their sums: the boxes of a smooth picture hold the same few mixtures
-    // over and over, and the same sums have the same colour.
-    using MatchedSums = std::map<LinearSum, std::uint8_t>;
+    // Sums of boxes of several indices matched before, with their colours,
+    // each in its place of a table (see box_filter.cpp): the boxes of a
+    // smooth picture hold the same few mixtures over and over, at every
+    // level, and the same sums have the same colour.
+    struct MatchedSum {
+        LinearSum light;
+        std::uint8_t colour = 0;
+    };
+    using MatchedSums = std::vector<MatchedSum>;
 
     // The index every pixel of the box holds, or -1 where they differ.
     int OnlyIndex(const CImageCell& cell, const PixelBox& box) const;
     template <bool keyed>
     BoxSum SumOf(const CImageCell& cell, const PixelBox& box) const;
-    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums& matched) const;
+    // The box's colour; matched, where there is one, holds the sums matched
+    // before and is given this box's.
+    std::uint8_t ColourOf(const CImageCell& cell, const PixelBox& box, MatchedSums* matched) const;
 
     const ColourMatcher& m_matcher;
     bool m_keyed = false;

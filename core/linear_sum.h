@@ -10,7 +10,6 @@
 #include "core/oklab.h"
 
 #include <cstdint>
-#include <tuple>
 
 struct LinearSum {
     __extension__ typedef unsigned __int128 Wide;
@@ -21,11 +20,6 @@ struct LinearSum {
 
     Wide red = 0, green = 0, blue = 0;
     std::int64_t count = 0;
-
-    // An order of sums, for looking them up.
-    bool operator<(const LinearSum& other) const {
-        return std::tie(count, red, green, blue) < std::tie(other.count, other.red, other.green, other.blue);
-    }
 
     // count must be at least 1.
     LinearRgb Mean() const {
