@@ -11,7 +11,8 @@
 //
 // The sums are exact (core/linear_sum.h), so a mean does not depend on the
 // order the pixels come in. A box whose pixels all hold the same index is
-// that index's own colour matched, without a mean.
+// that index's own colour matched, without a mean; a box whose sums are
+// those of a box matched before takes that box's colour.
 //
 // A keyed filter is for a see-through picture, whose index 0 is its colour
 // key: a level pixel is the key when at least half of the pixels it covers
