@@ -49,3 +49,12 @@ std::unique_ptr<InputFile> OpenInput(const std::string& path) {
 }
 
 std::string ArchiveOfInput(const std::string& path) { return path.substr(0, ArchiveLength(path)); }
+
+void GuardInput(OutputGuard& guard, const std::string& path) {
+    guard.AddInput(path);
+    try {
+        const std::string archive = ArchiveOfInput(path);
+        if (!archive.empty()) guard.AddInput(path, archive);
+    } catch (const FileError&) {
+    }
+}

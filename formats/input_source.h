@@ -7,6 +7,7 @@
 #pragma once
 
 #include "io/input_file.h"
+#include "io/output_guard.h"
 
 #include <memory>
 #include <string>
@@ -22,3 +23,8 @@ std::unique_ptr<InputFile> OpenInput(const std::string& path);
 // The leading part of path that names the archive the input lies in, "" for
 // a plain file. Raises the FileError of an archive that cannot be opened.
 std::string ArchiveOfInput(const std::string& path);
+
+// Notes path as an input of a command that writes: the file it names and,
+// for a path into an archive, the archive, which no output may replace
+// either. An archive that cannot be opened is left to the reading to report.
+void GuardInput(OutputGuard& guard, const std::string& path);

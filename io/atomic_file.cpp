@@ -1,19 +1,13 @@
 #include "io/atomic_file.h"
 
-#include <utility>
+namespace {
 
-AtomicFile::AtomicFile(std::string targetPath) : m_targetPath(std::move(targetPath)) {
-    m_file = CreateTemporaryFile(m_targetPath, m_temporaryPath);
+const std::string& Replaceable(const std::string& targetPath) {
+    RequireReplaceable(targetPath);
+    return targetPath;
 }
 
-AtomicFile::~AtomicFile() {
-    if (m_committed) return;
-    m_file.reset();  // Windows removes no file that is still open
-    RemoveFile(m_temporaryPath);
-}
+}  // namespace
 
-void AtomicFile::Commit() {
-    m_file->Close();
-    RenameOver(m_temporaryPath, m_targetPath);
-    m_committed = true;
-}
+AtomicFile::AtomicFile(const std::string& targetPath)
+    : m_temporary(Replaceable(targetPath), TemporaryFile::Permissions::likeFinal) {}

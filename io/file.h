@@ -61,13 +61,36 @@ std::unique_ptr<File> OpenForReading(const std::string& path);
 // only, not shared. Raises FileError with the path exactly as passed.
 std::unique_ptr<File> OpenForWriting(const std::string& path);
 
-// Creates a new file for writing beside targetPath (in its folder, under a
-// name of its own that no other file has) and sets temporaryPath to its
-// path. It takes the permission bits of a file at targetPath, which it is to
-// replace. Raises FileError with targetPath when no such file can be made, or
-// when targetPath is a file this user may not write (read-only on Windows)
-// or a directory.
-std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath);
+// Creates the file at path, new, for reading and writing, not shared; returns
+// nullptr when a file of that name (a link included, never followed) already
+// exists. When permissionsOf names a regular file, the new file takes its
+// permission bits (POSIX). Raises FileError with path when the system refuses.
+// TemporaryFile is the one user: it picks the names.
+std::unique_ptr<File> CreateNewFile(const std::string& path, const std::string& permissionsOf);
+
+// Raises the FileError that writing targetPath would meet, with its path,
+// when it is a directory or a file this user may not write (read-only on
+// Windows); nothing when it is missing or may be replaced.
+void RequireReplaceable(const std::string& targetPath);
+
+// What a file is, whatever it is called: the device and inode on POSIX, the
+// volume serial and file index on Windows. Two paths with one identity are
+// one file (hard links, links followed, other letter cases).
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+    bool operator<(const FileIdentity& other) const {
+        return volume != other.volume ? volume < other.volume : index < other.index;
+    }
+};
+
+// Sets identity to that of the file path names (links followed); false when
+// no file can be looked at there.
+bool IdentityOf(const std::string& path, FileIdentity& identity);
+
+// This process's number, which no other process running has.
+int ProcessNumber();
 
 // Puts the file at source in the place of target, replacing a file of that
 // name in one step. Raises FileError with target's path when it cannot.

@@ -144,38 +144,46 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
-    // A file that will replace the target keeps its permission bits; a
-    // target this user may not write, or a directory, which no rename can
-    // replace, is refused now, as opening it would be, not after the writing.
-    struct stat target {};
-    const bool exists = ::stat(targetPath.c_str(), &target) == 0;
-    if (exists && S_ISDIR(target.st_mode)) RaiseOpenError(EISDIR, targetPath);
-    const bool replaces = exists && S_ISREG(target.st_mode);
-    if (replaces && ::access(targetPath.c_str(), W_OK) != 0) RaiseOpenError(errno, targetPath);
-    // The process id and a counter make a name of our own; O_EXCL makes sure
-    // that no file of that name, not even a link, is taken over.
-    const std::string stem = targetPath + "." + std::to_string(::getpid()) + ".";
-    for (int attempt = 0;; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        int descriptor;
-        do {
-            descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        } while (descriptor < 0 && errno == EINTR);
-        if (descriptor >= 0) {
-            temporaryPath = candidate;
-            auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(candidate));
-            if (replaces && ::fchmod(descriptor, target.st_mode & 0777) != 0) {
-                const int error = errno;
-                file.reset();
-                ::unlink(candidate.c_str());
-                RaiseOpenError(error, targetPath);
-            }
-            return file;
-        }
-        if (errno != EEXIST || attempt >= 100) RaiseOpenError(errno, targetPath);
+std::unique_ptr<File> CreateNewFile(const std::string& path, const std::string& permissionsOf) {
+    // O_EXCL with O_CREAT takes over no existing name, not even a link's;
+    // O_NOFOLLOW says so twice, for systems that would follow one.
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        if (errno == EEXIST) return nullptr;
+        RaiseOpenError(errno, path);
     }
+    auto file = std::make_unique<PosixFile>(descriptor, MakeAbsolutePath(path));
+    struct stat model {};
+    if (!permissionsOf.empty() && ::stat(permissionsOf.c_str(), &model) == 0 && S_ISREG(model.st_mode) &&
+        ::fchmod(descriptor, model.st_mode & 0777) != 0) {
+        const int error = errno;
+        file.reset();
+        ::unlink(path.c_str());
+        RaiseOpenError(error, permissionsOf);
+    }
+    return file;
 }
+
+void RequireReplaceable(const std::string& targetPath) {
+    // A directory, which no rename can replace, or a file this user may not
+    // write is refused now, as opening it would be, not after the writing.
+    struct stat target {};
+    if (::stat(targetPath.c_str(), &target) != 0) return;
+    if (S_ISDIR(target.st_mode)) RaiseOpenError(EISDIR, targetPath);
+    if (S_ISREG(target.st_mode) && ::access(targetPath.c_str(), W_OK) != 0) RaiseOpenError(errno, targetPath);
+}
+
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
+int ProcessNumber() { return static_cast<int>(::getpid()); }
 
 void RenameOver(const std::string& source, const std::string& target) {
     if (::rename(source.c_str(), target.c_str()) != 0) RaiseOpenError(errno, target);

@@ -105,29 +105,42 @@ std::unique_ptr<File> OpenForWriting(const std::string& path) {
     return Open(path, GENERIC_WRITE, CREATE_ALWAYS);
 }
 
-std::unique_ptr<File> CreateTemporaryFile(const std::string& targetPath, std::string& temporaryPath) {
+std::unique_ptr<File> CreateNewFile(const std::string& path, const std::string&) {
+    // CREATE_NEW takes over no existing name, a link's included. A new file
+    // on Windows has no permission bits of its own to take.
+    const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<Win32File>(handle, MakeAbsolutePath(path));
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return nullptr;
+    throw FileError(KindFromOsError(code), static_cast<std::int32_t>(code), path);
+}
+
+void RequireReplaceable(const std::string& targetPath) {
     // A read-only target, or a directory, which no rename can replace, is
     // refused now, as opening it for writing would be, not after the writing.
     const DWORD targetAttributes = ::GetFileAttributesA(targetPath.c_str());
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         throw FileError(KindFromOsError(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED, targetPath);
-    // The process id and a counter make a name of our own; CREATE_NEW makes
-    // sure that no existing file of that name is taken over.
-    const std::string stem = targetPath + "." + std::to_string(::GetCurrentProcessId()) + ".";
-    for (int attempt = 0;; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        const HANDLE handle =
-            ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            temporaryPath = candidate;
-            return std::make_unique<Win32File>(handle, MakeAbsolutePath(candidate));
-        }
-        const DWORD code = ::GetLastError();
-        if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            throw FileError(KindFromOsError(code), static_cast<std::int32_t>(code), targetPath);
-    }
 }
+
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+    // No access asked for, every sharing allowed: only the file's place is
+    // read. Links are followed, and a directory opens with backup semantics.
+    const HANDLE handle = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+    ::CloseHandle(handle);
+    if (!known) return false;
+    identity = {information.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    return true;
+}
+
+int ProcessNumber() { return static_cast<int>(::GetCurrentProcessId()); }
 
 void RenameOver(const std::string& source, const std::string& target) {
     if (!::MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError(target);

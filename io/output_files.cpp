@@ -25,20 +25,19 @@ RenameRefused::RenameRefused(const FileError& cause, const std::string& temporar
       m_text("could not rename " + temporary + " to " + cause.fileName + ": " +
              std::system_category().message(cause.osError)) {}
 
-OutputFiles::~OutputFiles() {
-    for (const Output& output : m_outputs)
-        if (!output.temporary.empty()) RemoveFile(output.temporary);
-}
-
 bool RenameRefused::GetErrorMessage(char* buffer, std::size_t size) const {
     return CopyMessageText(m_text, buffer, size);
 }
 
-void OutputFiles::AddInput(const std::string& path) { m_inputs.push_back(MakeAbsolutePath(path)); }
-
 std::size_t OutputFiles::Plan(const std::string& path, const std::string& source) {
-    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, std::string()});
+    m_outputs.push_back(Output{path, MakeAbsolutePath(path), source, m_inputs.Replaced(path), nullptr});
     return m_outputs.size() - 1;
+}
+
+bool OutputFiles::ReplacesInput() const {
+    for (const Output& output : m_outputs)
+        if (!output.overInput.empty()) return true;
+    return false;
 }
 
 std::vector<std::string> OutputFiles::Conflicts() const {
@@ -54,12 +53,10 @@ std::vector<std::string> OutputFiles::Conflicts() const {
                 found = true;
             }
         }
-        for (std::size_t k = 0; k < m_inputs.size() && !found; ++k) {
-            if (m_inputs[k] == output.absolute || SameFile(m_inputs[k], output.absolute)) {
-                conflicts.push_back(output.source + " would be written to " + QuotedName(output.path) +
-                                    ", which is one of the inputs");
-                found = true;
-            }
+        if (!found && !output.overInput.empty()) {
+            conflicts.push_back(output.source + " would be written to " + QuotedName(output.path) + ", which is " +
+                                output.overInput);
+            found = true;
         }
         std::error_code error;
         if (!found && fs::is_directory(fs::path(output.absolute), error))
@@ -70,19 +67,17 @@ std::vector<std::string> OutputFiles::Conflicts() const {
 
 void OutputFiles::Write(std::size_t output, const std::function<void(File&)>& write) {
     Output& planned = m_outputs[output];
-    // Beside its place, so that the rename stays within one file system.
-    planned.temporary = planned.path + "." + std::to_string(output) + ".part";
-    const std::unique_ptr<File> file = OpenForWriting(planned.temporary);
-    write(*file);
-    file->Close();
+    if (!planned.overInput.empty()) return;
+    planned.temporary = std::make_unique<TemporaryFile>(planned.path);
+    write(planned.temporary->Output());
+    planned.temporary->Close();
 }
 
 void OutputFiles::PutInPlace(std::size_t output) {
-    Output& planned = m_outputs[output];
+    TemporaryFile& temporary = *m_outputs[output].temporary;
     try {
-        RenameOver(planned.temporary, planned.path);
+        temporary.PutInPlace();
     } catch (const FileError& error) {
-        throw RenameRefused(error, planned.temporary);
+        throw RenameRefused(error, temporary.Path());
     }
-    planned.temporary.clear();
 }

@@ -1,15 +1,18 @@
 // Where a command writes many files. Every output is named before anything
 // is put in place and checked against the others, the inputs and the
-// directories there; each is written under a temporary name beside its
-// place and renamed into it when whole, so that an interrupted command
+// directories there; each is written as a TemporaryFile beside its place
+// and renamed into it when whole, so that an interrupted command
 // leaves no half-written file and a refused one replaces nothing.
 #pragma once
 
 #include "io/file.h"
 #include "io/file_error.h"
+#include "io/output_guard.h"
+#include "io/temporary_file.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,17 +30,17 @@ private:
 
 class OutputFiles {
 public:
+    // Every temporary file not renamed into place is removed with it.
     OutputFiles() = default;
-    // Removes every temporary file not renamed into place.
-    ~OutputFiles();
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
-    // A file of the command that no output may replace.
-    void AddInput(const std::string& path);
+    // The files of the command that no output may replace.
+    OutputGuard& Inputs() { return m_inputs; }
 
     // Names an output; source says what it shows, for the messages. Returns
-    // its number for Write and PutInPlace.
+    // its number for Write and PutInPlace. An output that would replace an
+    // input is noted here and never written.
     std::size_t Plan(const std::string& path, const std::string& source);
 
     const std::string& PathOf(std::size_t output) const { return m_outputs[output].path; }
@@ -45,6 +48,8 @@ public:
     // One message for each output that shares its name with an earlier one,
     // is one of the inputs, or is an existing directory. Empty when there is none.
     std::vector<std::string> Conflicts() const;
+    // Whether an output would replace an input: a usage error of the command.
+    bool ReplacesInput() const;
 
     // Writes the output under a temporary name through write, then closes
     // it. Raises FileError, and whatever write raises.
@@ -59,8 +64,9 @@ private:
         std::string path;
         std::string absolute;
         std::string source;
-        std::string temporary;  // empty until written
+        std::string overInput;  // what it would replace, "" for none
+        std::unique_ptr<TemporaryFile> temporary;  // from Write until put in place
     };
-    std::vector<std::string> m_inputs;  // absolute
+    OutputGuard m_inputs;
     std::vector<Output> m_outputs;
 };

@@ -341,10 +341,15 @@ TEST_F(CliProcessTest, SheetOnAFullDiskReportsTheWorkingFileOnce) {
                         "-c", colormap, "-o", sheet, archive},
                        {});
     EXPECT_EQ(child.Wait().exitCode, 1);
-    EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: the working file " + sheet +
-                                       ".tiles.part of the sheet could not be written or read back.\n");
+    // The working file's name is the sheet's with this run's number and a count.
+    const std::string& error = child.ErrorOutput();
+    const std::string head = "vorlix-cli: the working file " + sheet + ".", tail = ".tmp of the sheet could not be written or read back.\n";
+    EXPECT_EQ(error.compare(0, head.size(), head), 0) << error;
+    EXPECT_TRUE(error.size() > head.size() + tail.size() && error.compare(error.size() - tail.size(), tail.size(), tail) == 0)
+        << error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
     EXPECT_FALSE(FileExists(sheet));
-    EXPECT_FALSE(FileExists(sheet + ".tiles.part"));
+    EXPECT_EQ(DirectoryEntries(work.Path()), std::vector<std::string>{"TEXTURES.GOB"});
 }
 
 // --- Directories that cannot be used -----------------------------------------------

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -691,17 +692,18 @@ TEST_F(ViewCommands, OutputsThatCollideWriteNothing) {
     const Bytes door = ReadFileBytes(work / "Door.BM");
     const std::string folder = work.Path().substr(0, work.Path().size() - 1);
     const ProcessResult overInput = Run(Command("sheet", {"--output", work / "Door.BM", folder}));
-    EXPECT_EQ(overInput.exitCode, 1);
-    EXPECT_TRUE(Contains(overInput.standardError, work / "Door.BM" + ", which is one of the inputs; nothing was written"))
+    EXPECT_EQ(overInput.exitCode, 2);
+    EXPECT_TRUE(Contains(overInput.standardError,
+                         work / "Door.BM" + ", which is the input " + work / "Door.BM" + "; nothing was written"))
         << overInput.standardError;
     EXPECT_EQ(ReadFileBytes(work / "Door.BM"), door);
     const ProcessResult overDirectory = Run(Command("sheet", {"--output", out, folder}));
     EXPECT_EQ(overDirectory.exitCode, 2);
     EXPECT_EQ(overDirectory.standardError,
               "vorlix-cli: " + out + " is a directory; --output names the PNG file to write" + newline);
-    // No working file is left behind by any of them.
-    for (const char* name : {"Door.BM.tiles.part", "sheet.png.tiles.part", "WALL.BM.png.0.part"})
-        EXPECT_FALSE(FileExists(work / name)) << name;
+    // No working file or temporary picture is left behind by any of them.
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(work.Path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {

@@ -158,11 +158,12 @@ void PngOfInput(PngRun& run, const std::string& path) {
 }
 
 // Puts every picture in place, or none when two would share a name or one
-// would replace an input or a directory.
-bool PutPicturesInPlace(PngRun& run) {
+// would replace an input (a usage error) or a directory.
+int PutPicturesInPlace(PngRun& run, bool allRead) {
     const std::vector<std::string> conflicts = run.outputs.Conflicts();
     for (const std::string& conflict : conflicts) ReportError(conflict + "; nothing was written");
-    if (!conflicts.empty()) return false;
+    if (run.outputs.ReplacesInput()) return exitUsage;
+    if (!conflicts.empty()) return exitFailed;
     bool allDone = true;
     for (const Written& picture : run.written) {
         const std::string& path = run.outputs.PathOf(picture.output);
@@ -171,7 +172,7 @@ bool PutPicturesInPlace(PngRun& run) {
             std::printf("Wrote %s (%d x %d)\n", QuotedName(path).c_str(), picture.width, picture.height);
         }) && allDone;
     }
-    return allDone;
+    return allDone && allRead ? exitDone : exitFailed;
 }
 
 const OptionDefinition levelsDefinition = {'l', "levels", nullptr, "every mipmap level of a MAT texture side by side"};
@@ -228,11 +229,11 @@ int RunPng(int argc, char** argv) {
     const std::string& folder = options.outputDirectory;
     if (!folder.empty() && !ForFile(folder, [&] { CreateDirectories(folder); })) return exitFailed;
     PngRun run{options, Palettes(options.palettes), {}, {}, {}};
-    run.outputs.AddInput(options.palettes.palettePath);
-    run.outputs.AddInput(options.palettes.colormapPath);
-    for (const std::string& input : options.files) run.outputs.AddInput(input);
-    bool allDone = true;
+    GuardInput(run.outputs.Inputs(), options.palettes.palettePath);
+    GuardInput(run.outputs.Inputs(), options.palettes.colormapPath);
+    for (const std::string& input : options.files) GuardInput(run.outputs.Inputs(), input);
+    bool allRead = true;
     for (const std::string& input : options.files)
-        allDone = ForFile(input, [&] { PngOfInput(run, input); }) && allDone;
-    return PutPicturesInPlace(run) && allDone ? exitDone : exitFailed;
+        allRead = ForFile(input, [&] { PngOfInput(run, input); }) && allRead;
+    return PutPicturesInPlace(run, allRead);
 }

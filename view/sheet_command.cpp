@@ -381,6 +381,15 @@ int RunSheet(int argc, char** argv) {
     const std::string sheetPath = options.output.empty() ? defaultSheet : MakeAbsolutePath(options.output);
     const PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
                                   MakeAbsolutePath(options.palettes.colormapPath)};
+    OutputFiles outputs;
+    GuardInput(outputs.Inputs(), absolute.palettePath);
+    GuardInput(outputs.Inputs(), absolute.colormapPath);
+    if (archive) outputs.Inputs().AddInput(source);
+    // The sheet over its palette, colormap or archive is refused before anything is read.
+    if (const std::string replaced = outputs.Inputs().Replaced(sheetPath); !replaced.empty()) {
+        ReportError(QuotedName(sheetPath) + " would replace " + replaced + "; nothing was written");
+        return exitUsage;
+    }
     Palettes palettes(absolute);
     // Both palettes first: without them no tile can be drawn.
     if (!ForFile(absolute.palettePath, [&] { palettes.DarkForces(); }) ||
@@ -395,24 +404,21 @@ int RunSheet(int argc, char** argv) {
         if (!ForFile(absolute.colormapPath, [&] { conversion = SheetConversionTables(options.conversion); }))
             return exitFailed;
     }
-    OutputFiles outputs;
-    outputs.AddInput(absolute.palettePath);
-    outputs.AddInput(absolute.colormapPath);
-    if (archive) outputs.AddInput(source);
     bool written = false;
     ForFile(sheetPath, [&] {
         // The same listing as a conversion run, so the sheet shows what a run converts.
         const std::vector<SheetSource> sources = archive ? ArchiveSources(source) : DirectorySources(source);
         MakeFolderOf(sheetPath);
-        TileStore store(sheetPath + ".tiles.part");
+        TileStore store(sheetPath);
         SheetContent sheet{palettes, store, options.maxBox, options.conversion.transparency, {}, conversion};
         for (const SheetSource& bm : sources) {
-            outputs.AddInput(bm.bmPath);
-            if (!bm.matPath.empty()) outputs.AddInput(bm.matPath);
+            outputs.Inputs().AddInput(bm.bmPath);
+            if (!bm.matPath.empty()) outputs.Inputs().AddInput(bm.matPath);
             AddEntries(sheet, bm);
             if (store.Failed()) return;  // reported once, for the picture it failed at
         }
         written = WritePages(sheet, options, sheetPath, outputs);
     });
+    if (outputs.ReplacesInput()) return exitUsage;
     return written ? exitDone : exitFailed;
 }

@@ -1,10 +1,13 @@
 // The pictures a contact sheet shows, kept as palette indices in a working
 // file until the pages are drawn, so that the memory of a sheet does not grow
-// with the number of its pictures.
+// with the number of its pictures. The working file is a TemporaryFile beside
+// the sheet, of this run alone, and gone with the store.
 #pragma once
 
+#include "io/temporary_file.h"
+
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,8 @@ struct StoredPicture {
 
 class TileStore {
 public:
-    // Creates the working file at path. Raises ViewError when it cannot.
-    explicit TileStore(std::string path);
-    // Closes the working file and removes it.
-    ~TileStore();
+    // Creates the working file beside sheetPath. Raises ViewError when it cannot.
+    explicit TileStore(const std::string& sheetPath);
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
 
@@ -38,8 +39,7 @@ public:
 private:
     [[noreturn]] void Fail();
 
-    std::string m_path;
-    std::fstream m_file;
+    std::unique_ptr<TemporaryFile> m_file;
     std::uint64_t m_size = 0;
     bool m_failed = false;
 };
