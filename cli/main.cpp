@@ -27,7 +27,9 @@
 #include "io/exception.h"
 #include "io/file_error.h"
 #include "io/file.h"
+#include "io/input_file.h"
 #include "io/message_table.h"
+#include "io/output_guard.h"
 #include "io/quoted_name.h"
 
 #include <cstdio>
@@ -90,6 +92,17 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
                               StopSignal);
     std::size_t total = 0;
     std::string failure;
+    // A stop between two files, or while an input was waited for.
+    const auto Stopped = [&](int signal) {
+        observer.Finish(false);
+        // A GOB takes its place just before "Done.": a stop before that wrote none.
+        if (IsGobOutput(settings.outputPath) && observer.LastStatus() != "Done.")
+            ReportError(StoppedGobRunText(SignalName(signal), settings.outputPath,
+                                          IsRegularFile(settings.outputPath)));
+        else
+            ReportError(StoppedRunText(SignalName(signal), observer.FilesWritten(), total));
+        return ExitStatusAfterSignal(signal);
+    };
     try {
         const std::unique_ptr<RunInputs> inputs = ListRunInputs(settings);
         total = inputs->Count();
@@ -100,18 +113,17 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         if (observer.FilesWritten() + observer.FilesRefused() == 0) Warn("no BM files in " + QuotedName(typedDirectory));
         return observer.FilesRefused() == 0 ? exitDone : exitFailed;
     } catch (const RunStopped& stop) {
-        observer.Finish(false);
-        // A GOB takes its place just before "Done.": a stop before that wrote none.
-        if (IsGobOutput(settings.outputPath) && observer.LastStatus() != "Done.")
-            ReportError(StoppedGobRunText(SignalName(stop.signal), settings.outputPath,
-                                          IsRegularFile(settings.outputPath)));
-        else
-            ReportError(StoppedRunText(SignalName(stop.signal), observer.FilesWritten(), total));
-        return ExitStatusAfterSignal(stop.signal);
+        return Stopped(stop.signal);
+    } catch (const InputStopped& stop) {
+        return Stopped(stop.signal);
     } catch (const OutputError& error) {
         observer.Finish(false);
         ReportOutputError(error);
         return exitFailed;
+    } catch (const OutputOverInput& error) {
+        observer.Finish(false);
+        ReportError(error.MessageText());
+        return exitUsage;
     } catch (const FileError& error) {
         failure = RunErrorText(error);
     } catch (const CException& error) {

@@ -5,7 +5,8 @@
 #pragma once
 
 // Installs the catching, for SIGINT and SIGTERM (on Windows, the console's
-// Ctrl-C and Ctrl-Break, which count as SIGINT).
+// Ctrl-C and Ctrl-Break, which count as SIGINT). An input that is waited for
+// then gives way at once (InputStopped).
 void CatchStopSignals();
 
 // The signal that asked to stop, or 0 while none has.

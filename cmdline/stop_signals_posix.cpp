@@ -1,5 +1,7 @@
 #include "cmdline/stop_signals.h"
 
+#include "io/input_file.h"
+
 #include <csignal>
 
 namespace {
@@ -27,6 +29,8 @@ void CatchStopSignals() {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A wait for a silent pipe gives way to a stop at once.
+    SetInputStopRequest(StopSignal);
 }
 
 int StopSignal() { return stopSignal; }

@@ -1,5 +1,7 @@
 #include "cmdline/stop_signals.h"
 
+#include "io/input_file.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -20,7 +22,11 @@ BOOL WINAPI NoteStopSignal(DWORD event) {
 
 }  // namespace
 
-void CatchStopSignals() { ::SetConsoleCtrlHandler(NoteStopSignal, TRUE); }
+void CatchStopSignals() {
+    ::SetConsoleCtrlHandler(NoteStopSignal, TRUE);
+    // A wait for a silent pipe gives way to a stop at once.
+    SetInputStopRequest(StopSignal);
+}
 
 int StopSignal() { return stopSignal.load(); }
 

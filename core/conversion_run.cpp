@@ -19,6 +19,7 @@
 #include "io/directory.h"
 #include "io/exception.h"
 #include "io/file.h"
+#include "io/output_guard.h"
 #include "io/quoted_name.h"
 
 #include <memory>
@@ -245,9 +246,30 @@ void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, 
         observer.ShowStatus("Done. " + std::to_string(refused) + (refused == 1 ? " file" : " files") + " refused.");
 }
 
+// The files the run reads before its inputs, which no output may replace:
+// the palette and the colormap, the archives they lie in, and an archive
+// that is the source. Noted before the run enters its directory, from where
+// their relative paths are read.
+OutputGuard GuardOfSettings(const ConversionSettings& settings) {
+    OutputGuard guard;
+    GuardInput(guard, settings.palettePath);
+    GuardInput(guard, settings.colormapPath);
+    if (!settings.archivePath.empty()) guard.AddInput(settings.archivePath);
+    return guard;
+}
+
+// Adds each BM file of a directory run (an archive run's lie in its
+// archive) and refuses the run when an output would replace any input.
+void RefuseRun(const ConversionSettings& settings, const RunInputs& inputs, OutputGuard& guard) {
+    if (settings.archivePath.empty())
+        for (std::size_t i = 0; i < inputs.Count(); ++i) guard.AddInput(inputs.PathOf(i));
+    RefuseOutputsOverInputs(settings, inputs, guard);
+}
+
 }  // namespace
 
 void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
+    OutputGuard guard = GuardOfSettings(settings);
     RunTables tables(settings);
     MakeTables(settings, tables, observer);
     EnterDirectory(settings);
@@ -256,10 +278,13 @@ void RunConversion(const ConversionSettings& settings, RunObserver& observer) {
     const std::unique_ptr<RunInputs> inputs = settings.archivePath.empty()
                                                   ? ListDirectoryInputs(settings.directory, currentDirectory)
                                                   : ListArchiveInputs(settings.archivePath);
+    RefuseRun(settings, *inputs, guard);
     ConvertInputs(settings, *inputs, tables, observer);
 }
 
 void RunConversion(const ConversionSettings& settings, const RunInputs& inputs, RunObserver& observer) {
+    OutputGuard guard = GuardOfSettings(settings);
+    RefuseRun(settings, inputs, guard);
     RunTables tables(settings);
     MakeTables(settings, tables, observer);
     EnterDirectory(settings);

@@ -9,12 +9,25 @@
 #include "io/buffered_writer.h"
 #include "io/directory.h"
 #include "io/file.h"
+#include "io/output_guard.h"
 
 #include <map>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Where input index's MAT goes: beside its BM file (folder "", the input's
+// own path), or in folder under the input's bare name. With lower-case
+// names only the file's own name changes case, not the folder's it lies in.
+std::string MatOutputPath(const std::string& folder, const RunInputs& inputs, std::size_t index, bool lowerCase) {
+    const auto nameOf = [lowerCase](const std::string& matName) { return lowerCase ? LowerCaseName(matName) : matName; };
+    if (!folder.empty()) return folder + nameOf(MatName(inputs.NameOf(index)));
+    const std::string path = MatName(inputs.PathOf(index));
+    std::size_t nameStart = path.size();
+    while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1])) --nameStart;
+    return path.substr(0, nameStart) + nameOf(path.substr(nameStart));
+}
 
 // MAT files of their own: beside each BM file (no folder), or in folder. In
 // a folder an input's bare name is used (a listing's, or an entry's after its
@@ -29,14 +42,8 @@ public:
         if (!m_folder.empty()) CreateDirectories(m_folder);
     }
 
-    // With lower-case names only the file's own name changes case, not the
-    // folder's it lies in.
     std::string PathFor(std::size_t index) const override {
-        if (!m_folder.empty()) return m_folder + NameOf(MatName(m_inputs.NameOf(index)));
-        const std::string path = MatName(m_inputs.PathOf(index));
-        std::size_t nameStart = path.size();
-        while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1])) --nameStart;
-        return path.substr(0, nameStart) + NameOf(path.substr(nameStart));
+        return MatOutputPath(m_folder, m_inputs, index, m_lowerCase);
     }
     void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) override {
         // An entry's name may be one that no file can have here (CON.BM on Windows).
@@ -45,8 +52,6 @@ public:
     }
 
 private:
-    std::string NameOf(const std::string& matName) const { return m_lowerCase ? LowerCaseName(matName) : matName; }
-
     std::int32_t m_mipmapCount;
     bool m_lowerCase;
     const RunInputs& m_inputs;
@@ -105,4 +110,9 @@ bool IsGobOutput(const std::string& outputPath) { return HasGobName(outputPath);
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs) {
     if (IsGobOutput(settings.outputPath)) return std::make_unique<GobOutputs>(settings, inputs);
     return std::make_unique<MatFileOutputs>(settings, inputs, settings.outputPath);
+}
+
+void RefuseOutputsOverInputs(const ConversionSettings& settings, const RunInputs& inputs, const OutputGuard& guard) {
+    if (IsGobOutput(settings.outputPath)) return guard.Refuse(settings.outputPath);
+    for (std::size_t i = 0; i < inputs.Count(); ++i) guard.Refuse(MatOutputPath(settings.outputPath, inputs, i, settings.lowerCaseNames));
 }

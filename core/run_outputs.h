@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBmImage;
+class OutputGuard;
 struct MatTextureExtras;
 class RunInputs;
 struct ConversionSettings;
@@ -34,6 +35,11 @@ public:
 // FileError when that fails, GobFormatError for a name the GOB cannot hold
 // and for two inputs whose entries, in lower case, would be the same.
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs);
+
+// Raises OutputOverInput when one of the outputs that settings.outputPath
+// asks for (a MAT of an input, or the GOB) would replace a file that guard
+// holds. Looks at the outputs only; nothing is made.
+void RefuseOutputsOverInputs(const ConversionSettings& settings, const RunInputs& inputs, const OutputGuard& guard);
 
 // Whether an output path names a GOB file: it ends in ".gob", any letter case.
 bool IsGobOutput(const std::string& outputPath);

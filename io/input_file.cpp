@@ -5,6 +5,22 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+int (*inputStopRequest)() = nullptr;
+
+// A wait for a stream is cut into slices this long, between which a stop
+// request is looked for: short enough to be at once for a person.
+constexpr int waitSliceMilliseconds = 50;
+
+}  // namespace
+
+void SetInputStopRequest(int (*stopRequest)()) { inputStopRequest = stopRequest; }
+
+bool InputStopped::GetErrorMessage(char* buffer, std::size_t size) const {
+    return CopyMessageText("stopped while waiting for " + m_path, buffer, size);
+}
+
 InputRefused::InputRefused(Kind refusal, std::string path, std::string what)
     : FileError(refusal, -1, std::move(path)), m_what(std::move(what)) {}
 
@@ -63,11 +79,21 @@ std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t size) {
 }
 
 std::size_t InputFile::ReadFromFile(std::uint8_t* buffer, std::size_t size) {
-    if (!m_file->WaitForBytes(idleSeconds * 1000)) throw InputRefused::Idle(m_path);
+    if (!WaitForBytes()) throw InputRefused::Idle(m_path);
     const std::size_t got = m_file->Read(buffer, size);
     m_fromFile += got;
     if (m_fromFile > maxBytes) throw InputRefused::TooLong(m_path);
     return got;
+}
+
+bool InputFile::WaitForBytes() {
+    if (inputStopRequest == nullptr) return m_file->WaitForBytes(idleSeconds * 1000);
+    for (int waited = 0; waited < idleSeconds * 1000; waited += waitSliceMilliseconds) {
+        // Only a wait gives way: bytes that are there are read, as a file's are.
+        if (m_file->WaitForBytes(waitSliceMilliseconds)) return true;
+        if (const int signal = inputStopRequest()) throw InputStopped(signal, m_path);
+    }
+    return false;
 }
 
 std::size_t InputFile::Write(const std::uint8_t*, std::size_t) {

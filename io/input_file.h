@@ -4,6 +4,7 @@
 // maxBytes is refused when it gets there, so no reader reads for ever.
 #pragma once
 
+#include "io/exception.h"
 #include "io/file.h"
 #include "io/file_error.h"
 
@@ -30,6 +31,25 @@ private:
 
     std::string m_what;
 };
+
+// A wait for input that a stop request ended (Ctrl-C, SIGTERM): no error
+// of the input, but the program's signal, for the front end to stop on.
+class InputStopped : public CException {
+public:
+    InputStopped(int stopSignal, std::string path) : signal(stopSignal), m_path(std::move(path)) {}
+    bool GetErrorMessage(char* buffer, std::size_t size) const override;
+
+    int signal;
+
+private:
+    std::string m_path;
+};
+
+// Tells every InputFile what to ask while it waits for a stream: the number
+// of the signal that asked the program to stop, 0 while none has. A front
+// end that catches its stop signals sets it, so that a wait for a silent
+// pipe ends at once with InputStopped; without it a wait runs its time.
+void SetInputStopRequest(int (*stopRequest)());
 
 class InputFile final : public File {
 public:
@@ -72,6 +92,9 @@ public:
 
 private:
     std::size_t ReadFromFile(std::uint8_t* buffer, std::size_t size);
+    // Whether the file has something for the next read within idleSeconds.
+    // Raises InputStopped when a stop is asked for meanwhile.
+    bool WaitForBytes();
 
     std::string m_path;
     std::unique_ptr<File> m_file;
