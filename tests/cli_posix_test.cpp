@@ -25,15 +25,6 @@ Bytes Palette() {
     return pal.Build();
 }
 
-// Writes the palette into a FIFO, once its reader has opened it.
-void WritePaletteInto(const std::string& pipe) {
-    const int writer = ::open(pipe.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    const Bytes bytes = Palette();
-    EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(writer);
-}
-
 // Jedi Knight colormap, flag 0: 64-byte header, 768 palette bytes, 64 light
 // tables of 256 bytes.
 Bytes Colormap() { return ByteBuilder().Text("CMP ").I32(30).I32(0).Repeat(52, 0).Repeat(768 + 64 * 256, 0).Build(); }
@@ -120,38 +111,45 @@ TEST_F(CliProcessTest, FirstSignalFinishesTheFileInHandAndStopsBeforeTheNext) {
     }
 }
 
-// A palette that is a named pipe holds the run in its first step for as long
-// as the test wants: first one signal, then either the palette (the run goes
-// on to its next step and stops there) or a second signal (the end, at once).
-TEST_F(CliProcessTest, SignalDuringThePreparationStopsItAndASecondEndsAtOnce) {
+// A palette or colormap that is a named pipe nobody writes holds the run in
+// its first steps; a stop signal ends that wait at once, as it ends a run
+// between two files, and nothing is written: no MAT, no GOB, no temporary.
+TEST_F(CliProcessTest, SignalWhileWaitingForAnInputEndsTheRunAtOnce) {
     WriteFileBytes(work / "wall.bm", UniformBm(2, 2, 1));
-    const std::string pipe = inputs / "palette-pipe";
+    const std::string pipe = inputs / "silent-pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-
-    for (const bool secondSignal : {false, true}) {
-        SCOPED_TRACE(secondSignal ? "second signal" : "palette given");
-        ChildProcess child(CliPath(), {"-p", pipe, "-c", colormap, work.Path()}, {});
-        ASSERT_TRUE(child.WaitForOutput("Creating view palette...\n"));
-        child.Signal(SIGINT);
-        ASSERT_TRUE(child.WaitUntilNotCaught(SIGINT)) << "the first signal was not taken";
-        if (secondSignal) {
-            child.Signal(SIGINT);
-        } else {
-            WritePaletteInto(pipe);
-        }
+    const std::string gob = inputs / "out.gob";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* status;  // the last status line before the wait
+        int signal;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"palette, SIGINT", {"-p", pipe, "-c", colormap, work.Path()}, "Creating view palette...\n", SIGINT,
+         "stopped by SIGINT: 0 of 1 files converted, the others not started"},
+        {"palette, SIGTERM", {"-p", pipe, "-c", colormap, work.Path()}, "Creating view palette...\n", SIGTERM,
+         "stopped by SIGTERM: 0 of 1 files converted, the others not started"},
+        {"colormap of a GOB run", {"-p", palette, "-c", pipe, "-o", gob, work.Path()},
+         "Loading Colormap ", SIGTERM, "stopped by SIGTERM: no GOB was written"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ChildProcess child("/usr/bin/timeout", [&] {
+            std::vector<std::string> arguments = {"60", CliPath()};
+            arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+            return arguments;
+        }(), {});
+        ASSERT_TRUE(child.WaitForOutput(test.status));
+        // timeout passes the signal on to the command it runs.
+        child.Signal(test.signal);
         const ChildProcess::End end = child.Wait();
-
-        if (secondSignal) {
-            EXPECT_FALSE(end.exited);
-            EXPECT_EQ(end.signal, SIGINT);
-        } else {
-            EXPECT_TRUE(end.exited);
-            EXPECT_EQ(end.exitCode, 130);
-            EXPECT_EQ(child.Output(), "Creating view palette...\n");
-            EXPECT_EQ(child.ErrorOutput(),
-                      "vorlix-cli: stopped by SIGINT: 0 of 1 files converted, the others not started\n");
-        }
-        EXPECT_FALSE(FileExists(work / "wall.mat"));
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 128 + test.signal);
+        EXPECT_EQ(child.ErrorOutput(), "vorlix-cli: " + test.message + "\n");
+        EXPECT_EQ(DirectoryEntries(work.Path()), std::vector<std::string>{"wall.bm"});
+        EXPECT_EQ(DirectoryEntries(inputs.Path()), (std::vector<std::string>{"df.pal", "jk.cmp", "silent-pipe"}));
     }
 }
 
@@ -188,8 +186,6 @@ TEST_F(CliProcessTest, SignalWithNoFileLeftSaysNothingOfOthers) {
     ChildProcess child(CliPath(), {"-p", pipe, "-c", colormap, work.Path()}, {});
     ASSERT_TRUE(child.WaitForOutput("Creating view palette...\n"));
     child.Signal(SIGTERM);
-    ASSERT_TRUE(child.WaitUntilNotCaught(SIGTERM)) << "the signal was not taken";
-    WritePaletteInto(pipe);
     const ChildProcess::End end = child.Wait();
 
     ASSERT_TRUE(end.exited);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,10 +96,36 @@ TEST_F(HostileInputs, AFifoThatNobodyWritesIsGivenUp) {
     EXPECT_EQ(late.exitCode, 0) << late.standardError;
     EXPECT_TRUE(Contains(late.standardOutput, "\npictures: 1\n")) << late.standardOutput;
 
-    const ProcessResult silent = RunScript("exec timeout 60 \"$CLI\" info \"$1\"", {fifo});
-    EXPECT_EQ(silent.exitCode, 1);
-    EXPECT_EQ(silent.standardError,
-              "vorlix-cli: " + fifo + " sent nothing for 20 seconds; is anything writing to it?\n");
+    // Every command that reads, whichever of its inputs is silent; all at
+    // once, since each waits out its time.
+    const std::string colormap = work / "jk.cmp", textures = work / "textures";
+    WriteFileBytes(colormap, Cmp());
+    MakeDirectory(textures);
+    WriteFileBytes(textures + "/WALL.BM", SingleBm(1, 1, {1}));
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", fifo},
+        {"check", fifo},
+        {"check", "-c", fifo, wall},
+        {"-p", fifo, "-c", colormap, textures},
+        {"-p", palette, "-c", fifo, textures},
+        {"png", "-p", fifo, wall},
+    };
+    std::vector<std::future<ProcessResult>> runs;
+    for (const std::vector<std::string>& command : commands)
+        runs.push_back(std::async(std::launch::async, [&command] {
+            std::vector<std::string> arguments = {"60", VORLIX_CLI_PATH};
+            arguments.insert(arguments.end(), command.begin(), command.end());
+            return RunProcess("/usr/bin/timeout", arguments);
+        }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(commands[i][0] + " " + commands[i][1]);
+        const ProcessResult silent = runs[i].get();
+        EXPECT_EQ(silent.exitCode, 1);
+        EXPECT_TRUE(Contains(silent.standardError, fifo + " sent nothing for 20 seconds; is anything writing to it?\n"))
+            << silent.standardError;
+    }
+    EXPECT_FALSE(FileExists(textures + "/WALL.mat"));
+    EXPECT_FALSE(FileExists(wall + ".png"));
 }
 
 TEST_F(HostileInputs, AnEndlessStreamIsRefusedAfterTheLargestFile) {
