@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -328,6 +331,86 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
         EXPECT_EQ(result.standardError, Lines(c.errorLines));
     }
     EXPECT_EQ(DirectoryEntries(clean), std::vector<std::string>{"A.BM"});
+}
+
+// Every file under folder with its bytes; links are listed, not followed.
+std::map<std::string, Bytes> FilesUnder(const std::string& folder) {
+    std::map<std::string, Bytes> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.is_symlink()) files[entry.path().string()] = ReadFileBytes(entry.path().string());
+    return files;
+}
+
+// No output may replace an input: not the source archive, not the archive a
+// palette lies in, not a BM or the colormap under another name (a hard link,
+// a symbolic link). Each is a usage error naming both, and nothing is written.
+TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsWritten) {
+    const std::string textures = work / "tex", out = work / "out";
+    MakeDirectory(textures);
+    MakeDirectory(out);
+    const std::string wall = textures + pathSeparator + "WALL.BM", wallMat = textures + pathSeparator + "WALL.mat";
+    WriteFileBytes(wall, SingleBm(2, 2, square));
+    const std::string dark = work / "DARK.GOB", palette = dark + "/secbase.pal";
+    const std::string darkOfPalette = dark + ", the archive of the input " + palette;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<bool()> prepare;  // false when the platform cannot make the link
+        std::vector<std::string> arguments;
+        std::string message;
+        std::string link;  // removed after the case
+    };
+    const auto hardLink = [](const std::string& target, const std::string& link) {
+        return [=] {
+            fs::create_hard_link(target, link);
+            return true;
+        };
+    };
+    const auto symbolicLink = [](const std::string& target, const std::string& link) {
+        return [=] {
+            std::error_code error;
+            fs::create_symlink(target, link, error);
+            return !error;
+        };
+    };
+    const auto nothing = [] { return true; };
+    const std::vector<Case> cases = {
+        {"the source archive as the GOB", nothing, Converting({"--output", archive, archive}),
+         archive + " would replace the input " + archive, ""},
+        {"the palette's archive as the GOB", nothing, Converting({"--output", dark, archive}),
+         dark + " would replace " + darkOfPalette, ""},
+        {"a MAT that is a hard link of its BM", hardLink(wall, wallMat), Converting({textures}),
+         wallMat + " would replace the input " + wall, wallMat},
+        {"a MAT in the output folder that is the colormap", hardLink(colormap, out + pathSeparator + "WALL.mat"),
+         Converting({"--output", out, textures}),
+         out + pathSeparator + "WALL.mat would replace the input " + colormap, out + pathSeparator + "WALL.mat"},
+        {"a GOB that is a hard link of the colormap", hardLink(colormap, work / "new.gob"),
+         Converting({"--output", work / "new.gob", textures}), work / "new.gob would replace the input " + colormap,
+         work / "new.gob"},
+        {"a MAT that is a symbolic link to the palette's archive", symbolicLink(dark, wallMat), Converting({textures}),
+         wallMat + " would replace " + darkOfPalette, wallMat},
+        {"the sheet over the palette's archive", nothing,
+         {"sheet", "-p", palette, "-c", colormap, "-o", dark, textures}, dark + " would replace " + darkOfPalette, ""},
+        {"the sheet over the source archive", nothing, {"sheet", "-p", palette, "-c", colormap, "-o", archive, archive},
+         archive + " would replace the input " + archive, ""},
+        {"a picture that is a hard link of the palette's archive", hardLink(dark, out + pathSeparator + "WALL.BM.png"),
+         {"png", "-p", palette, "-c", colormap, "-o", out, wall},
+         wall + " would be written to " + out + pathSeparator + "WALL.BM.png, which is " + darkOfPalette,
+         out + pathSeparator + "WALL.BM.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.prepare()) {
+            std::printf("%s: no link can be made here\n", c.what);
+            continue;
+        }
+        const std::map<std::string, Bytes> before = FilesUnder(work.Path());
+        const ProcessResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.standardError, programName + ": " + c.message + "; nothing was written" + newline);
+        EXPECT_EQ(FilesUnder(work.Path()), before);
+        if (!c.link.empty()) fs::remove(c.link);
+    }
 }
 
 }  // namespace
