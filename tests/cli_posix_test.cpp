@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,6 +347,47 @@ TEST_F(CliProcessTest, SheetOnAFullDiskReportsTheWorkingFileOnce) {
     EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
     EXPECT_FALSE(FileExists(sheet));
     EXPECT_EQ(DirectoryEntries(work.Path()), std::vector<std::string>{"TEXTURES.GOB"});
+}
+
+// --- Two runs at once ----------------------------------------------------------------
+
+// Two sheets written to one --output at the same time each keep their own
+// working file: the sheet that ends in place is wholly one run's, the
+// same bytes as that run makes alone, and neither leaves a file behind.
+TEST_F(CliProcessTest, TwoSheetsAtOnceIntoOneOutputEachKeepTheirOwnPictures) {
+    const std::string first = work / "first", second = work / "second", results = inputs / "results";
+    for (const std::string& folder : {first, second, results}) ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    for (int i = 0; i < 40; ++i) {
+        WriteFileBytes(first + "/a" + TwoDigits(i) + ".bm", UniformBm(32, 32, 10));
+        WriteFileBytes(second + "/b" + TwoDigits(i) + ".bm", UniformBm(32, 32, 50));
+    }
+    const auto sheet = [&](const std::string& folder, const std::string& output) {
+        return std::make_unique<ChildProcess>(
+            "/usr/bin/timeout",
+            std::vector<std::string>{"60", CliPath(), "sheet", "-p", palette, "-c", colormap, "-o", output, folder},
+            ChildProcess::Setup{});
+    };
+    const auto exitOf = [](ChildProcess& child) {
+        const ChildProcess::End end = child.Wait();
+        return end.exited ? end.exitCode : -1;
+    };
+    ASSERT_EQ(exitOf(*sheet(first, results + "/first.png")), 0);
+    ASSERT_EQ(exitOf(*sheet(second, results + "/second.png")), 0);
+    const Bytes alone[] = {ReadFileBytes(results + "/first.png"), ReadFileBytes(results + "/second.png")};
+    ASSERT_NE(alone[0], alone[1]);
+
+    const std::string shared = results + "/shared.png";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::unique_ptr<ChildProcess> a = sheet(first, shared), b = sheet(second, shared);
+        EXPECT_EQ(exitOf(*a), 0) << a->ErrorOutput();
+        EXPECT_EQ(exitOf(*b), 0) << b->ErrorOutput();
+        EXPECT_NE(a->Output().find("a00.bm"), std::string::npos);
+        EXPECT_NE(b->Output().find("b00.bm"), std::string::npos);
+        const Bytes written = ReadFileBytes(shared);
+        EXPECT_TRUE(written == alone[0] || written == alone[1]) << "a sheet of mixed pictures";
+        EXPECT_EQ(DirectoryEntries(results), (std::vector<std::string>{"first.png", "second.png", "shared.png"}));
+    }
 }
 
 // --- Directories that cannot be used -----------------------------------------------
