@@ -137,13 +137,9 @@ TEST_F(CliProcessTest, SignalWhileWaitingForAnInputEndsTheRunAtOnce) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        ChildProcess child("/usr/bin/timeout", [&] {
-            std::vector<std::string> arguments = {"60", CliPath()};
-            arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
-            return arguments;
-        }(), {});
+        // Wait kills a program still running after its deadline.
+        ChildProcess child(CliPath(), test.arguments, {});
         ASSERT_TRUE(child.WaitForOutput(test.status));
-        // timeout passes the signal on to the command it runs.
         child.Signal(test.signal);
         const ChildProcess::End end = child.Wait();
         EXPECT_TRUE(end.exited);
