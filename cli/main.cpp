@@ -5,9 +5,9 @@
 //   vorlix-cli check | png | sheet | info ...   (see cli/commands.h)
 //
 // Exit status: 0 when the run completed, 1 when it ended with an error (or
-// standard output could not be written), 2 for a usage error or a DIRECTORY
-// that cannot be used, 128 + the signal's number when SIGINT or SIGTERM
-// stopped it.
+// standard output could not be written), 2 for a usage error, a DIRECTORY
+// that cannot be used or an output that would replace an input, 128 + the
+// signal's number when SIGINT or SIGTERM stopped it.
 #include "cli/commands.h"
 #include "cli/converter_options.h"
 #include "cli/default_inputs.h"
