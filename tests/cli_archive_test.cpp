@@ -352,6 +352,8 @@ TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsW
     WriteFileBytes(wall, SingleBm(2, 2, square));
     const std::string dark = work / "DARK.GOB", palette = dark + "/secbase.pal";
     const std::string darkOfPalette = dark + ", the archive of the input " + palette;
+    // The sheet names its inputs by their absolute paths, with the platform's separators.
+    const std::string darkOfSheetPalette = dark + ", the archive of the input " + dark + pathSeparator + "secbase.pal";
     namespace fs = std::filesystem;
     struct Case {
         const char* what;
@@ -390,7 +392,7 @@ TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsW
         {"a MAT that is a symbolic link to the palette's archive", symbolicLink(dark, wallMat), Converting({textures}),
          wallMat + " would replace " + darkOfPalette, wallMat},
         {"the sheet over the palette's archive", nothing,
-         {"sheet", "-p", palette, "-c", colormap, "-o", dark, textures}, dark + " would replace " + darkOfPalette, ""},
+         {"sheet", "-p", palette, "-c", colormap, "-o", dark, textures}, dark + " would replace " + darkOfSheetPalette, ""},
         {"the sheet over the source archive", nothing, {"sheet", "-p", palette, "-c", colormap, "-o", archive, archive},
          archive + " would replace the input " + archive, ""},
         {"a picture that is a hard link of the palette's archive", hardLink(dark, out + pathSeparator + "WALL.BM.png"),
