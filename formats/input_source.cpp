@@ -58,3 +58,9 @@ void GuardInput(OutputGuard& guard, const std::string& path) {
     } catch (const FileError&) {
     }
 }
+
+void RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs) {
+    OutputGuard guard;
+    for (const std::string& input : inputs) GuardInput(guard, input);
+    guard.Refuse(output);
+}

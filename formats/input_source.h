@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The file path names, open for reading as an InputFile. A path whose
 // leading parts are not files opens as a plain file, with the errors of
@@ -28,3 +29,8 @@ std::string ArchiveOfInput(const std::string& path);
 // for a path into an archive, the archive, which no output may replace
 // either. An archive that cannot be opened is left to the reading to report.
 void GuardInput(OutputGuard& guard, const std::string& path);
+
+// For a command of one output (a colormap written from a palette): raises
+// OutputOverInput when output would replace one of inputs or an archive one
+// of them lies in. Called before anything is read or written.
+void RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);

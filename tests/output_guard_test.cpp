@@ -5,6 +5,7 @@
 // look at each file, finds it to be one of the inputs or their archives.
 #include "formats/input_source.h"
 #include "io/output_guard.h"
+#include "io/quoted_name.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,15 @@ TEST(OutputGuard, RefusesExactlyTheOutputsThatAreInputsByPathOrIdentity) {
                     expected = expected || SamePath(output, holder) || OneFile(output, holder);
             const std::string replaced = guard.Replaced(output);
             EXPECT_EQ(!replaced.empty(), expected) << "output " << output << ", " << replaced;
+            // The one call of a command with one output says the same.
+            bool raised = false;
+            try {
+                RefuseOutputOverInputs(output, inputs);
+            } catch (const OutputOverInput& error) {
+                raised = true;
+                EXPECT_EQ(error.MessageText(), QuotedName(output) + " would replace " + replaced + "; nothing was written");
+            }
+            EXPECT_EQ(raised, expected) << "output " << output;
             (expected ? refused : allowed) += 1;
         }
     }
