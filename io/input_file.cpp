@@ -79,14 +79,14 @@ std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t size) {
 }
 
 std::size_t InputFile::ReadFromFile(std::uint8_t* buffer, std::size_t size) {
-    if (!WaitForBytes()) throw InputRefused::Idle(m_path);
+    if (!WaitWithinIdleTime()) throw InputRefused::Idle(m_path);
     const std::size_t got = m_file->Read(buffer, size);
     m_fromFile += got;
     if (m_fromFile > maxBytes) throw InputRefused::TooLong(m_path);
     return got;
 }
 
-bool InputFile::WaitForBytes() {
+bool InputFile::WaitWithinIdleTime() {
     if (inputStopRequest == nullptr) return m_file->WaitForBytes(idleSeconds * 1000);
     for (int waited = 0; waited < idleSeconds * 1000; waited += waitSliceMilliseconds) {
         // Only a wait gives way: bytes that are there are read, as a file's are.

@@ -94,7 +94,7 @@ private:
     std::size_t ReadFromFile(std::uint8_t* buffer, std::size_t size);
     // Whether the file has something for the next read within idleSeconds.
     // Raises InputStopped when a stop is asked for meanwhile.
-    bool WaitForBytes();
+    bool WaitWithinIdleTime();
 
     std::string m_path;
     std::unique_ptr<File> m_file;
