@@ -1,5 +1,7 @@
 #include "view/tile_store.h"
 
+#include "io/buffered_reader.h"
+#include "io/buffered_writer.h"
 #include "io/file_error.h"
 #include "view/view_error.h"
 
@@ -20,13 +22,10 @@ void TileStore::Fail() {
 StoredPicture TileStore::Add(const std::vector<std::uint8_t>& indices, std::int32_t width, std::int32_t height) {
     StoredPicture picture{m_size, width, height};
     try {
-        File& file = m_file->Output();
-        file.SeekTo(m_size);
-        for (std::size_t done = 0; done < indices.size();) {
-            const std::size_t stored = file.Write(indices.data() + done, indices.size() - done);
-            if (stored == 0) Fail();
-            done += stored;
-        }
+        m_file->Output().SeekTo(m_size);
+        BufferedWriter writer(m_file->Output());
+        writer.WriteBytes(indices.data(), indices.size());
+        writer.Flush();
     } catch (const FileError&) {
         Fail();
     }
@@ -37,13 +36,9 @@ StoredPicture TileStore::Add(const std::vector<std::uint8_t>& indices, std::int3
 std::vector<std::uint8_t> TileStore::Get(const StoredPicture& picture) {
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     try {
-        File& file = m_file->Output();
-        file.SeekTo(picture.offset);
-        for (std::size_t done = 0; done < indices.size();) {
-            const std::size_t got = file.Read(indices.data() + done, indices.size() - done);
-            if (got == 0) Fail();
-            done += got;
-        }
+        m_file->Output().SeekTo(picture.offset);
+        BufferedReader reader(m_file->Output());
+        reader.ReadBytes(indices.data(), indices.size());
     } catch (const FileError&) {
         Fail();
     }
