@@ -8,6 +8,7 @@
 #include "tools/sample_palettes.h"
 #include "tools/sample_textures.h"
 #include "core/box_filter.h"
+#include "core/colormap_tables.h"
 #include "core/colour_matcher.h"
 #include "core/colour_matching.h"
 #include "core/conversion_table.h"
@@ -121,6 +122,19 @@ void BM_BuildRunTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildRunTable)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The colormap command's tables for the sample palette: 63 computed light
+// tables and the transparency table, under the match 0 weighted, 1 oklab.
+void BM_MakeColormap(benchmark::State& state) {
+    const Palettes palettes;
+    ColormapRecipe recipe;
+    recipe.rule.method = state.range(0) == 0 ? MatchMethod::weighted : MatchMethod::oklab;
+    for (auto _ : state) {
+        const std::unique_ptr<CColormap> colormap = MakeColormap(palettes.darkForces, recipe);
+        benchmark::DoNotOptimize(colormap->m_transparencyTable[255][0]);
+    }
+}
+BENCHMARK(BM_MakeColormap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/bm", "/palette", "/colormap", "/rle", "/gob"}) ::mkdir((root + sub).c_str(), 0777);
+    for (const char* sub : {"", "/bm", "/palette", "/colormap", "/df_colormap", "/rle", "/gob"}) ::mkdir((root + sub).c_str(), 0777);
 
     Write(root + "/bm/one-pixel", Bm(1, 1, 1).U8(42).bytes);
     Write(root + "/bm/width-zero", Bm(0, 5, 0).bytes);
@@ -89,6 +89,17 @@ int main(int argc, char** argv) {
     Write(root + "/colormap/with-table", colormap(1, 82752));
     Write(root + "/colormap/flag-without-table", colormap(0xFFFFFFFF, 17216));
     Write(root + "/colormap/header-only", colormap(0, 64));
+
+    // Dark Forces colormaps: whole, without the ramp, one byte short, longer.
+    const auto darkForcesColormap = [](std::size_t size) {
+        Builder b;
+        while (b.bytes.size() < size) b.U8(b.bytes.size() % 253);
+        return b.bytes;
+    };
+    Write(root + "/df_colormap/whole", darkForcesColormap(8320));
+    Write(root + "/df_colormap/tables-only", darkForcesColormap(8192));
+    Write(root + "/df_colormap/one-short", darkForcesColormap(8191));
+    Write(root + "/df_colormap/longer", darkForcesColormap(8400));
 
     // Compressed 3 x 4 pictures: data, then one offset per column.
     const auto compressed = [](int kind, const Bytes& data, const std::vector<std::uint32_t>& offsets) {

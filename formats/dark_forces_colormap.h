@@ -1,0 +1,35 @@
+// CDarkForcesColormap: a Dark Forces CMP file, the light of one palette.
+//
+// No header, 8320 bytes:
+//      0   8192  32 light-level tables of 256 palette indices, table 0
+//                (darkest) first, table 31 full light
+//   8192    128  the headlight ramp: 128 light levels by distance
+// A file of at least 8192 bytes is read: a missing ramp byte reads as 0, and
+// nothing after byte 8320 is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BufferedReader;
+
+class CDarkForcesColormap {
+public:
+    static constexpr int tableCount = 32;
+    static constexpr std::uint64_t tablesSize = tableCount * 256;
+    static constexpr std::uint64_t fileSize = tablesSize + 128;
+
+    // Reads the tables, then as much of the ramp as the file holds. Raises
+    // FileError endOfFile (without a name) when the tables are not whole.
+    void Serialize(BufferedReader& reader);
+
+    std::uint8_t m_lightLevels[tableCount][256] = {};
+    std::uint8_t m_headlight[128] = {};
+    // False when the file is not exactly fileSize bytes long.
+    bool m_bWholeLength = false;
+};
+
+// Reads the file at path (possibly inside an archive, formats/input_source.h).
+// Raises FileError naming path when it cannot be opened or is shorter than
+// 8192 bytes.
+void LoadDarkForcesColormap(const std::string& path, CDarkForcesColormap& colormap);
