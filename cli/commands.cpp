@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/check_command.h"
+#include "cli/colormap_command.h"
 #include "cmdline/program_basics.h"
 #include "view/info_command.h"
 #include "view/png_command.h"
@@ -24,6 +25,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"", {"DIRECTORY", "--output=DIR|FILE.gob ARCHIVE"}, "", RunConverter},
         {"check", {"DIRECTORY|ARCHIVE|BM|CMP..."}, "Jedi Knight's limits, checked without writing", RunCheckCommand},
+        {"colormap", {"PAL FILE.cmp"}, "a Jedi Knight colormap of a Dark Forces palette", RunColormapCommand},
         {"png", {"BM|MAT..."}, "PNG pictures of BM and MAT files", RunPng},
         {"sheet", {"DIRECTORY|ARCHIVE"}, "a contact sheet: each BM beside its MAT", RunSheet},
         {"info", {"BM|MAT|PAL|CMP..."}, "the header fields of BM, MAT, PAL and CMP files", RunInfo},

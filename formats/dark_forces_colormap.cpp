@@ -35,11 +35,6 @@ void CDarkForcesColormap::Serialize(BufferedReader& reader) {
 void LoadDarkForcesColormap(const std::string& path, CDarkForcesColormap& colormap) {
     const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
-    try {
-        colormap.Serialize(reader);
-    } catch (FileError& error) {
-        FillInMissingPath(error, path);
-        throw;
-    }
+    colormap.Serialize(reader);
     reader.Close();
 }

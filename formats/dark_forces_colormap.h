@@ -30,6 +30,6 @@ public:
 };
 
 // Reads the file at path (possibly inside an archive, formats/input_source.h).
-// Raises FileError naming path when it cannot be opened or is shorter than
-// 8192 bytes.
+// Raises FileError when it cannot be opened or is shorter than 8192 bytes
+// (the end of the file naming none: the caller holds the file).
 void LoadDarkForcesColormap(const std::string& path, CDarkForcesColormap& colormap);

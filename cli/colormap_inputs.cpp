@@ -1,0 +1,104 @@
+#include "cli/colormap_inputs.h"
+
+#include "formats/gob_archive.h"
+#include "io/file.h"
+#include "io/file_error.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A path that runs into an archive: the archive's path and the entry's name.
+struct ArchivePart {
+    std::string archive;
+    std::string entry;
+};
+
+// The leading part of path that is a GOB file, as OpenInput finds it.
+std::optional<ArchivePart> ArchivePartOf(const std::string& path) {
+    if (IsRegularFile(path)) return std::nullopt;
+    for (std::size_t end = 1; end < path.size(); ++end) {
+        if (!IsPathSeparator(path[end]) || IsPathSeparator(path[end - 1])) continue;
+        const std::string prefix = path.substr(0, end);
+        if (!IsRegularFile(prefix)) continue;
+        bool archive = false;
+        try {
+            archive = IsGobFile(prefix);
+        } catch (const FileError&) {
+        }
+        if (!archive) return std::nullopt;
+        return ArchivePart{prefix, path.substr(end + 1)};
+    }
+    return std::nullopt;
+}
+
+// name with its extension (the part after the last '.' of its last part)
+// replaced by "CMP".
+std::string WithCmpExtension(const std::string& name) {
+    std::size_t start = name.size();
+    while (start > 0 && !IsPathSeparator(name[start - 1]) && name[start - 1] != '\\') --start;
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot != std::string::npos && dot >= start ? name.substr(0, dot) : name;
+    return stem + ".CMP";
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::optional<std::string> FindInArchive(const ArchivePart& part) {
+    try {
+        const CGobArchive archive(part.archive);
+        const std::string wanted = WithCmpExtension(part.entry);
+        if (archive.Find(wanted) == nullptr) return std::nullopt;
+        return part.archive + "/" + wanted;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> FindInFolder(const std::string& palettePath) {
+    const fs::path palette(palettePath);
+    const std::string wanted = WithCmpExtension(palette.filename().string());
+    const fs::path folder = palette.has_parent_path() ? palette.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (SameLetters(name, wanted) && it->is_regular_file(error))
+            return palette.has_parent_path() ? (palette.parent_path() / name).string() : name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindLightsBeside(const std::string& palettePath) {
+    if (const std::optional<ArchivePart> part = ArchivePartOf(palettePath)) return FindInArchive(*part);
+    return FindInFolder(palettePath);
+}
+
+std::vector<std::string> FilesRead(const std::string& path) {
+    if (const std::optional<ArchivePart> part = ArchivePartOf(path)) return {part->archive};
+    return {path};
+}
+
+bool WouldReplace(const std::string& output, const std::vector<std::string>& inputs) {
+    std::error_code error;
+    const fs::path target = fs::absolute(fs::path(output), error).lexically_normal();
+    for (const std::string& input : inputs) {
+        std::error_code inputError;
+        const fs::path source = fs::absolute(fs::path(input), inputError).lexically_normal();
+        if (!error && !inputError && target == source) return true;
+        std::error_code sameError;
+        if (fs::equivalent(fs::path(output), fs::path(input), sameError) && !sameError) return true;
+    }
+    return false;
+}
