@@ -53,15 +53,16 @@ TEST_F(DarkForcesColormapFile, LengthsThatAreRead) {
     }
 }
 
-TEST_F(DarkForcesColormapFile, ShortFilesAreRefusedNamingThem) {
+// The reader names no file at the end of one, as every reader of an opened
+// file: the caller holds the file in hand (the command's error names it).
+TEST_F(DarkForcesColormapFile, ShortFilesAreRefused) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{8191}}) {
         SCOPED_TRACE(size);
         Bytes bytes = DarkForcesCmpBytes(0);
         bytes.resize(size);
         const FileError error = FileErrorOf([&] { Load(bytes); });
         EXPECT_EQ(error.kind, FileError::endOfFile);
-        EXPECT_EQ(error.fileName, m_path);
-        EXPECT_EQ(error.MessageText(), "An attempt was made to access " + m_path + " past its end.");
+        EXPECT_EQ(error.fileName, "");
     }
 }
 
