@@ -32,16 +32,14 @@ struct ColormapOptions {
     std::string outputPath;
 };
 
-const OptionDefinition lightsOption = {
-    '\0', "lights", "FILE|auto|none",
-    "where the light tables come from: a Dark Forces colormap (CMP), auto (the CMP of the palette's name beside "
-    "it, or in its archive) or none (computed) (default: auto)"};
 const OptionDefinition noTransparencyTableOption = {'\0', "no-transparency-table", nullptr,
                                                     "write no 256 x 256 transparency table"};
 
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = {
-        lightsOption,
+        {lightsOption,
+         "where the light tables come from: a Dark Forces colormap (CMP), auto (the CMP of the palette's name "
+         "beside it, or in its archive) or none (computed) (default: auto)"},
         {matchOption, "how computed tables choose colours: weighted or oklab (default: weighted)"},
         {weightOption, "the weighted match's weight of red, a decimal number (default: 2.5)"},
         noTransparencyTableOption,
@@ -85,19 +83,12 @@ std::optional<ColormapOptions> ReadColormapOptions(const std::vector<std::string
     return options;
 }
 
-// The Dark Forces colormap to copy the light tables from, or nothing.
-std::optional<std::string> LightsPath(const ColormapOptions& options) {
-    if (options.lights == "none") return std::nullopt;
-    if (options.lights == "auto") return FindLightsBeside(options.palettePath);
-    return options.lights;
-}
-
 class ColormapMaker {
 public:
     explicit ColormapMaker(const ColormapOptions& options) : m_options(options) {}
 
     int Run() {
-        const std::optional<std::string> lights = LightsPath(m_options);
+        const std::optional<std::string> lights = ChosenLights(m_options.lights, m_options.palettePath);
         std::vector<std::string> inputs = FilesRead(m_options.palettePath);
         if (lights)
             for (const std::string& file : FilesRead(*lights)) inputs.push_back(file);
@@ -114,8 +105,7 @@ public:
         if (lights) {
             WithFileInHand(*lights, [&] { LoadDarkForcesColormap(*lights, *darkForces); });
             if (!darkForces->m_bWholeLength)
-                ReportError("warning: " + *lights + ": not 8320 bytes long, as a Dark Forces colormap is; its "
-                            "first 8192 bytes are taken for the light tables");
+                ReportError("warning: " + *lights + ": " + notWholeLengthWarning);
             recipe.lights = darkForces.get();
             Status("Light tables from " + *lights);
         } else {

@@ -85,6 +85,12 @@ std::optional<std::string> FindLightsBeside(const std::string& palettePath) {
     return FindInFolder(palettePath);
 }
 
+std::optional<std::string> ChosenLights(const std::string& lights, const std::string& palettePath) {
+    if (lights == "none") return std::nullopt;
+    if (lights == "auto") return FindLightsBeside(palettePath);
+    return lights;
+}
+
 std::vector<std::string> FilesRead(const std::string& path) {
     if (const std::optional<ArchivePart> part = ArchivePartOf(path)) return {part->archive};
     return {path};

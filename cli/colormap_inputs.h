@@ -13,6 +13,11 @@
 // entry of that name in the same archive only. Nothing when there is none.
 std::optional<std::string> FindLightsBeside(const std::string& palettePath);
 
+// The Dark Forces CMP that --lights chooses for the palette: the file it
+// names, the one FindLightsBeside finds for "auto", nothing for "none" (the
+// tables are then computed).
+std::optional<std::string> ChosenLights(const std::string& lights, const std::string& palettePath);
+
 // The plain files that reading path reads: the file itself, or the archive
 // that holds it.
 std::vector<std::string> FilesRead(const std::string& path);

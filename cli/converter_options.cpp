@@ -18,8 +18,8 @@ const OptionDefinition versionOption = {'\0', "version", nullptr, "output versio
 const std::vector<OptionLine>& OptionTable() {
     static const std::vector<OptionLine> table = {
         paletteOption, colormapOption, mipmapsOption, weightOption, noConvertOption, matchOption,
-        avoidFullbrightOption, mipFilterOption, solidColourOption, transparencyOption, outputOption,
-        lowerCaseOption, strictOption, quietOption, helpOption, versionOption,
+        avoidFullbrightOption, mipFilterOption, solidColourOption, transparencyOption, keepColoursOption,
+        lightsOption, outputOption, lowerCaseOption, strictOption, quietOption, helpOption, versionOption,
     };
     return table;
 }
@@ -28,10 +28,20 @@ const std::vector<OptionLine>& OptionTable() {
 bool Apply(const ReadOption& option, ConverterOptions& options) {
     if (ApplyConversionOption(option, options.settings)) return true;
     if (option.Is(outputOption)) options.output = FileOptionValue(option);
+    else if (option.Is(lightsOption)) options.lights = FileOptionValue(option);
     else if (option.Is(quietOption)) options.quiet = true;
     else if (option.Is(helpOption)) options.request = ConverterOptions::Request::help;
     else if (option.Is(versionOption)) options.request = ConverterOptions::Request::version;
     return options.request == ConverterOptions::Request::convert;
+}
+
+// --keep-colours makes the colormap of the palette and writes the indices as
+// they are: a colormap to match to, or no colormap at all, contradicts it.
+void CheckKeptColours(const ConversionSettings& settings) {
+    if (!settings.keepColours) return;
+    if (!settings.convertColours) throw UsageError("--keep-colours cannot be combined with --no-convert");
+    if (!settings.colormapPath.empty())
+        throw UsageError("--keep-colours cannot be combined with --colormap: the colormap is made from the palette");
 }
 
 }  // namespace
@@ -42,6 +52,7 @@ ConverterOptions ReadConverterOptions(const std::vector<std::string>& arguments)
     while (const std::optional<ReadOption> option = reader.Next()) {
         if (!Apply(*option, options)) return options;
     }
+    CheckKeptColours(options.settings);
     const std::vector<std::string>& operands = reader.Operands();
     if (operands.empty()) throw UsageError("missing directory operand");
     if (operands.size() > 1) throw UsageError("extra operand " + Quoted(operands[1]));

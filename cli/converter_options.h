@@ -17,6 +17,7 @@ struct ConverterOptions {
     ConversionSettings settings;
     std::string output;  // as typed; "": beside each BM; a FILE.gob, or a directory
     bool quiet = false;
+    std::string lights = "auto";  // --lights as typed: a file, "auto" or "none"
 };
 
 // Reads the arguments after the program's name. --help and --version end

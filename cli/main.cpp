@@ -8,6 +8,7 @@
 // standard output could not be written), 2 for a usage error, a DIRECTORY
 // that cannot be used or an output that would replace an input, 128 + the
 // signal's number when SIGINT or SIGTERM stopped it.
+#include "cli/colormap_inputs.h"
 #include "cli/commands.h"
 #include "cli/converter_options.h"
 #include "cli/default_inputs.h"
@@ -20,6 +21,7 @@
 #include "cmdline/stop_signals.h"
 #include "cmdline/usage_error.h"
 #include "core/conversion_run.h"
+#include "core/output_name.h"
 #include "core/run_inputs.h"
 #include "core/run_outputs.h"
 #include "core/version.h"
@@ -63,7 +65,8 @@ std::optional<std::string> InputPath(const std::string& named, const char* defau
 
 void WarnAboutInputs(const ConversionSettings& settings, const RunInputs& inputs) {
     if (const std::optional<std::string> warning = PaletteWarning(settings.palettePath)) Warn(*warning);
-    if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
+    if (!settings.keepColours)
+        if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < inputs.Count(); ++i) names.push_back(inputs.NameOf(i));
     for (const std::string& warning : SharedOutputWarnings(names, settings.lowerCaseNames)) Warn(warning);
@@ -82,6 +85,17 @@ std::string FolderOf(const std::string& path) {
     std::size_t end = path.size();
     while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
     return path.substr(0, end);
+}
+
+// The last line of a run with --keep-colours: what its author must do with
+// the colormap written, so that the level shows the textures in it.
+std::string KeptColoursLine(const ConversionSettings& settings) {
+    const std::string name = ColormapName(settings.palettePath);
+    const std::string naming = "the level must name " + name + " among its colormaps";
+    const std::string written = "Wrote the colormap " + QuotedName(ColormapOutputPath(settings));
+    if (IsGobOutput(settings.outputPath)) return written + ": " + naming;
+    return written + ": it goes into the level's GOB as misc\\cmp\\" +
+           name + ", and " + naming;
 }
 
 // The one place where a run's errors are caught and turned into words. The
@@ -111,6 +125,7 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         RunConversion(settings, *inputs, observer);
         observer.Finish(true);
         if (observer.FilesWritten() + observer.FilesRefused() == 0) Warn("no BM files in " + QuotedName(typedDirectory));
+        if (settings.keepColours && !quiet) std::printf("%s\n", KeptColoursLine(settings).c_str());
         return observer.FilesRefused() == 0 ? exitDone : exitFailed;
     } catch (const RunStopped& stop) {
         return Stopped(stop.signal);
@@ -134,6 +149,22 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
     observer.Finish(false);
     ReportError(failure);
     return exitFailed;
+}
+
+// With --keep-colours no colormap is looked for: the Dark Forces CMP of the
+// light tables is, and the colormap written must replace no input.
+int ConvertKeepingColours(ConversionSettings& settings, const ConverterOptions& options) {
+    const std::optional<std::string> lights = ChosenLights(options.lights, settings.palettePath);
+    settings.lightsPath = lights.value_or("");
+    std::vector<std::string> inputs = FilesRead(settings.palettePath);
+    if (lights)
+        for (const std::string& file : FilesRead(*lights)) inputs.push_back(file);
+    const std::string output = ColormapOutputPath(settings);
+    if (!IsGobOutput(settings.outputPath) && WouldReplace(output, inputs)) {
+        ReportError(QuotedName(output) + " is one of the inputs; nothing was written");
+        return exitFailed;
+    }
+    return Convert(settings, options.directory, options.quiet);
 }
 
 int ConvertCommand(const std::vector<std::string>& arguments) {
@@ -176,10 +207,12 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::string> palette =
         InputPath(settings.palettePath, defaultPaletteName, inputsFolder, "--palette");
+    if (!palette) return exitFailed;
+    settings.palettePath = *palette;
+    if (settings.keepColours) return ConvertKeepingColours(settings, options);
     const std::optional<std::string> colormap =
         InputPath(settings.colormapPath, defaultColormapName, inputsFolder, "--colormap");
-    if (!palette || !colormap) return exitFailed;
-    settings.palettePath = *palette;
+    if (!colormap) return exitFailed;
     settings.colormapPath = *colormap;
     return Convert(settings, options.directory, options.quiet);
 }

@@ -50,6 +50,15 @@ const OptionDefinition lowerCaseOption = {
     '\0', "lower-case", nullptr,
     "give the MAT files beside the BMs or in DIR lower-case names too, for the engine's builds on file systems "
     "that tell letter case apart"};
+const OptionDefinition keepColoursOption = {
+    '\0', "keep-colours", nullptr,
+    "keep the Dark Forces palette indices and write beside the MAT files a colormap whose palette is the Dark "
+    "Forces palette (NAME.cmp, or misc\\cmp\\NAME.cmp in a GOB, NAME the palette's), so that the level shows "
+    "the textures' own colours exactly; no --colormap is read"};
+const OptionDefinition lightsOption = {
+    '\0', "lights", "FILE|auto|none",
+    "where the light tables of the colormap made with --keep-colours come from: a Dark Forces colormap (CMP), "
+    "auto (the CMP of the palette's name beside it, or in its archive) or none (computed) (default: auto)"};
 const OptionDefinition quietOption = {
     'q', "quiet", nullptr, "print no status and no warning about Jedi Knight's limits, only other warnings and errors"};
 const OptionDefinition helpOption = {'h', "help", nullptr, "display this help and exit"};
@@ -102,6 +111,7 @@ bool ApplyConversionOption(const ReadOption& option, ConversionSettings& setting
     else if (option.Is(transparencyOption)) settings.transparency = true;
     else if (option.Is(strictOption)) settings.strict = true;
     else if (option.Is(lowerCaseOption)) settings.lowerCaseNames = true;
+    else if (option.Is(keepColoursOption)) settings.keepColours = true;
     else return false;
     return true;
 }

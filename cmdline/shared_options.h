@@ -21,11 +21,14 @@ extern const OptionDefinition solidColourOption;      // --solid-colour
 extern const OptionDefinition transparencyOption;     // --transparency
 extern const OptionDefinition strictOption;           // --strict
 extern const OptionDefinition lowerCaseOption;        // --lower-case
+extern const OptionDefinition keepColoursOption;      // --keep-colours
+extern const OptionDefinition lightsOption;           // --lights=FILE|auto|none
 extern const OptionDefinition quietOption;            // -q, --quiet
 extern const OptionDefinition helpOption;             // -h, --help
 
 // Reads option into its field of settings when it is one of the
-// conversion's (all of the above but --quiet and --help); returns whether it
+// conversion's (all of the above but --lights, whose "auto" the front end
+// looks for, --quiet and --help); returns whether it
 // was. Raises UsageError for a value the option does not take: "empty file
 // name for --palette", "invalid number for --mipmaps: 'x'" (a number or auto), "invalid
 // argument 'cielab' for --match", and for a weight beyond 1e150 in magnitude,

@@ -7,6 +7,7 @@
 #include "core/fullbright.h"
 #include "core/material_limits.h"
 #include "core/preview.h"
+#include "core/run_colormap.h"
 #include "core/run_inputs.h"
 #include "core/run_observer.h"
 #include "core/run_outputs.h"
@@ -31,9 +32,10 @@ namespace {
 // each file's step reads this instead of the settings.
 struct RunChoices {
     explicit RunChoices(const ConversionSettings& settings)
-        : remapColours(settings.convertColours),
+        : remapColours(settings.convertColours && !settings.keepColours),
+          keepColours(settings.keepColours),
           keyTransparent(settings.transparency),
-          keyedTable(settings.transparency && settings.convertColours),
+          keyedTable(settings.transparency && remapColours),
           solidColour(settings.solidColour),
           boxLevels(settings.mipFilter == MipFilter::box),
           keyedBoxLevels(settings.transparency && settings.mipFilter == MipFilter::box),
@@ -42,6 +44,7 @@ struct RunChoices {
           strict(settings.strict) {}
 
     bool remapColours;    // into the colormap's palette, or the pixels kept as stored
+    bool keepColours;     // kept as stored, and a colormap of the Dark Forces palette written
     bool keyTransparent;  // a see-through picture's colour 0 stays its key
     bool keyedTable;      // a second table, for see-through pictures
     bool solidColour;     // each texture's solid colour: the picture's mean
@@ -116,6 +119,7 @@ struct RunTables {
     std::unique_ptr<ColourMatcher> textureMatcher, keyedMatcher;
     std::unique_ptr<BoxFilter> filter, keyedFilter;
     TextureFilters filters;
+    std::unique_ptr<CColormap> keptColoursColormap;  // with keepColours, written after the last MAT
 };
 
 // Each stage names the file it has in hand on an error passing out of it,
@@ -164,16 +168,10 @@ bool ConvertFile(const RunInputs& inputs, RunOutputs& outputs, std::size_t index
     return true;
 }
 
-// The view palette, the tables and the filters of a run, read and built
-// before any input is touched.
-void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserver& observer) {
-    observer.ShowStatus("Creating view palette...");
-    RgbPalette firstReading;
-    WithFileInHand(settings.palettePath, [&] { LoadDarkForcesPalette(settings.palettePath, firstReading); });
-    tables.viewPalette = CreateViewPalette(firstReading);
-
-    Matching matching;
-    matching.rule = {settings.matchMethod, settings.colourWeight};
+// The colormap's palette, the table from the Dark Forces palette into it,
+// and the Dark Forces palette.
+void MakeConversionTables(const ConversionSettings& settings, RunTables& tables, Matching& matching,
+                          const RgbPalette& firstReading, RunObserver& observer) {
     observer.ShowStatus("Loading Colormap " + QuotedName(settings.colormapPath) + "...");
     // About 81 KB: kept off the stack, and gone once the table is built.
     auto colormap = std::make_unique<CColormap>();
@@ -199,7 +197,17 @@ void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserv
     tables.table = BuildRunTable(matching.darkForces, *colormap, settings);
     if (tables.choices.keyedTable) tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
     colormap.reset();
+}
 
+// With keepColours no colormap is read: the pictures stay in the Dark Forces
+// palette (its first reading), and the colormap made of it is written with them.
+void MakeKeptColoursTables(const ConversionSettings& settings, RunTables& tables, Matching& matching,
+                           const RgbPalette& firstReading, RunObserver& observer) {
+    matching.darkForces = firstReading;
+    tables.keptColoursColormap = MakeRunColormap(settings, matching.darkForces, observer);
+}
+
+void MakeFilters(RunTables& tables, const Matching& matching) {
     if (!tables.choices.AddsToTextures()) return;
     // Box levels and solid colours are matched in the palette the pixels are
     // in when they are written: Jedi Knight's, or with the conversion off Dark
@@ -215,6 +223,23 @@ void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserv
         tables.keyedFilter = std::make_unique<BoxFilter>(palette, *tables.keyedMatcher, BoxFilter::Keyed{});
         tables.filters.keyed = tables.keyedFilter.get();
     }
+}
+
+// The view palette, the tables and the filters of a run, read and built
+// before any input is touched.
+void MakeTables(const ConversionSettings& settings, RunTables& tables, RunObserver& observer) {
+    observer.ShowStatus("Creating view palette...");
+    RgbPalette firstReading;
+    WithFileInHand(settings.palettePath, [&] { LoadDarkForcesPalette(settings.palettePath, firstReading); });
+    tables.viewPalette = CreateViewPalette(firstReading);
+
+    Matching matching;
+    matching.rule = {settings.matchMethod, settings.colourWeight};
+    if (tables.choices.keepColours)
+        MakeKeptColoursTables(settings, tables, matching, firstReading, observer);
+    else
+        MakeConversionTables(settings, tables, matching, firstReading, observer);
+    MakeFilters(tables, matching);
 }
 
 // The run enters the directory and leaves the process there: a later run's
@@ -236,6 +261,11 @@ void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, 
     std::size_t refused = 0;
     for (std::size_t i = 0; i < inputs.Count(); ++i)
         if (!ConvertFile(inputs, *outputs, i, tables, observer)) ++refused;
+    if (tables.keptColoursColormap) {
+        const std::string path = ColormapOutputPath(settings);
+        observer.ShowStatus("Writing " + path + "...");
+        WithFileInHand(path, [&] { outputs->WriteColormap(*tables.keptColoursColormap); });
+    }
     // A GOB takes its place only now, with every MAT in it.
     WithFileInHand(settings.outputPath, [&] { outputs->Finish(); });
 

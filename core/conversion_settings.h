@@ -57,4 +57,11 @@ struct ConversionSettings {
     // MAT files beside their BMs or in a directory get lower-case names too,
     // as a GOB's entries always do.
     bool lowerCaseNames = false;
+    // The pictures keep their Dark Forces indices, and beside the MAT files
+    // goes a colormap whose palette is palettePath's (core/run_colormap.h);
+    // colormapPath is not read.
+    bool keepColours = false;
+    // With keepColours: the Dark Forces CMP that colormap's light tables are
+    // copied from; "": they are computed.
+    std::string lightsPath;
 };

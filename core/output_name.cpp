@@ -4,6 +4,7 @@
 #include "io/quoted_name.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -20,6 +21,15 @@ std::string MakeOutputName(const std::string& inputPath, const std::string& oldE
     output.replace(output.size() - blanked, blanked, blanked, ' ');
     while (!output.empty() && IsTrailingSpace(output.back())) output.pop_back();
     return output + newExtension;
+}
+
+std::string ColormapName(const std::string& palettePath) {
+    const std::size_t slash = palettePath.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? palettePath : palettePath.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + ".cmp";
 }
 
 std::string MatName(const std::string& bmPath) { return MakeOutputName(bmPath, "bm", "mat"); }

@@ -10,6 +10,11 @@
 std::string MakeOutputName(const std::string& inputPath, const std::string& oldExtension,
                            const std::string& newExtension);
 
+// The colormap written for a palette: the palette's file name (after the last
+// '/' or '\\') without its extension, in lower case, and ".cmp":
+// "DARK.GOB/SECBASE.PAL" -> "secbase.cmp".
+std::string ColormapName(const std::string& palettePath);
+
 // The MAT file of a BM file: MakeOutputName(bmPath, "bm", "mat"). Of a bare
 // name, a bare name.
 std::string MatName(const std::string& bmPath);

@@ -4,6 +4,7 @@
 #include "core/output_name.h"
 #include "core/run_inputs.h"
 #include "formats/bm_image.h"
+#include "formats/colormap_writer.h"
 #include "formats/gob_archive.h"
 #include "formats/mat_texture_extras.h"
 #include "io/buffered_writer.h"
@@ -38,7 +39,8 @@ public:
         : m_mipmapCount(settings.mipmapCount),
           m_lowerCase(settings.lowerCaseNames),
           m_inputs(inputs),
-          m_folder(std::move(folder)) {
+          m_folder(std::move(folder)),
+          m_colormapPath(ColormapOutputPath(settings)) {
         if (!m_folder.empty()) CreateDirectories(m_folder);
     }
 
@@ -50,27 +52,37 @@ public:
         RequireUsableOutputName(m_inputs.PathOf(index), MatName(m_inputs.NameOf(index)));
         image.WriteMat(PathFor(index), m_mipmapCount, extras);
     }
+    void WriteColormap(const CColormap& colormap) override { SaveColormap(m_colormapPath, colormap); }
 
 private:
     std::int32_t m_mipmapCount;
     bool m_lowerCase;
     const RunInputs& m_inputs;
     std::string m_folder;  // "" beside the BM files; else ends with its separator
+    std::string m_colormapPath;
 };
+
+std::string ColormapEntryName(const ConversionSettings& settings) {
+    return LowerCaseName("misc\\cmp\\" + ColormapName(settings.palettePath));
+}
 
 // Jedi Knight lower-cases the name it looks for and compares it with the
 // stored one letter for letter, so every entry is stored in lower case. Two
 // inputs that would share an entry are refused before anything is written.
-std::vector<std::string> GobEntryNames(const std::string& gobPath, const RunInputs& inputs) {
+// Every MAT as mat\NAME.mat, then with keepColours the colormap.
+std::vector<std::string> GobEntryNames(const ConversionSettings& settings, const RunInputs& inputs) {
     std::vector<std::string> names;
-    std::map<std::string, std::size_t> inputOfName;
-    for (std::size_t i = 0; i < inputs.Count(); ++i) {
-        names.push_back(LowerCaseName("mat\\" + MatName(inputs.NameOf(i))));
-        const auto [place, isNew] = inputOfName.emplace(names.back(), i);
+    std::map<std::string, std::string> sourceOfName;
+    const auto add = [&](std::string name, const std::string& source) {
+        const auto [place, isNew] = sourceOfName.emplace(name, source);
         if (!isNew)
-            throw GobFormatError::ForWriting(gobPath, inputs.PathOf(place->second) + " and " + inputs.PathOf(i) +
-                                                          " would both be its entry " + names.back());
-    }
+            throw GobFormatError::ForWriting(settings.outputPath,
+                                             place->second + " and " + source + " would both be its entry " + name);
+        names.push_back(std::move(name));
+    };
+    for (std::size_t i = 0; i < inputs.Count(); ++i)
+        add(LowerCaseName("mat\\" + MatName(inputs.NameOf(i))), inputs.PathOf(i));
+    if (settings.keepColours) add(ColormapEntryName(settings), settings.palettePath);
     return names;
 }
 
@@ -85,7 +97,7 @@ const std::string& WithFolderMade(const std::string& path) {
 class GobOutputs final : public RunOutputs {
 public:
     GobOutputs(const ConversionSettings& settings, const RunInputs& inputs)
-        : m_settings(settings), m_names(GobEntryNames(settings.outputPath, inputs)), m_writer(WithFolderMade(settings.outputPath), m_names) {}
+        : m_settings(settings), m_names(GobEntryNames(settings, inputs)), m_writer(WithFolderMade(settings.outputPath), m_names) {}
 
     std::string PathFor(std::size_t index) const override {
         return ArchiveEntryPath(m_settings.outputPath, m_names[index]);
@@ -95,6 +107,10 @@ public:
         m_writer.EndEntry();
     }
     void Skip(std::size_t) override { m_writer.SkipEntry(); }
+    void WriteColormap(const CColormap& colormap) override {
+        ::WriteColormap(m_writer.BeginEntry(), colormap);
+        m_writer.EndEntry();
+    }
     void Finish() override { m_writer.Finish(); }
 
 private:
@@ -104,6 +120,12 @@ private:
 };
 
 }  // namespace
+
+std::string ColormapOutputPath(const ConversionSettings& settings) {
+    if (IsGobOutput(settings.outputPath)) return ArchiveEntryPath(settings.outputPath, ColormapEntryName(settings));
+    const std::string& folder = settings.outputPath.empty() ? settings.directory : settings.outputPath;
+    return folder + ColormapName(settings.palettePath);
+}
 
 bool IsGobOutput(const std::string& outputPath) { return HasGobName(outputPath); }
 

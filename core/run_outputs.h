@@ -9,6 +9,7 @@
 
 class CBmImage;
 class OutputGuard;
+class CColormap;
 struct MatTextureExtras;
 class RunInputs;
 struct ConversionSettings;
@@ -25,6 +26,9 @@ public:
     virtual void Write(std::size_t index, const CBmImage& image, const std::vector<MatTextureExtras>& extras) = 0;
     // Input index, in its turn, gets no MAT.
     virtual void Skip(std::size_t /*index*/) {}
+    // With keepColours, after the last input: writes the run's colormap to
+    // ColormapOutputPath. Raises FileError.
+    virtual void WriteColormap(const CColormap& colormap) = 0;
     // After the last input: a GOB is put in place here. Raises FileError.
     virtual void Finish() {}
 };
@@ -40,6 +44,12 @@ std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, c
 // asks for (a MAT of an input, or the GOB) would replace a file that guard
 // holds. Looks at the outputs only; nothing is made.
 void RefuseOutputsOverInputs(const ConversionSettings& settings, const RunInputs& inputs, const OutputGuard& guard);
+
+// Where a run with keepColours writes its colormap (ColormapName of the
+// palette): into the output directory, beside the BM files of the directory,
+// or into the GOB as the entry misc\\cmp\\NAME.cmp, the folder the game
+// reads a level's colormaps from.
+std::string ColormapOutputPath(const ConversionSettings& settings);
 
 // Whether an output path names a GOB file: it ends in ".gob", any letter case.
 bool IsGobOutput(const std::string& outputPath);

@@ -29,6 +29,10 @@ public:
     bool m_bWholeLength = false;
 };
 
+// What is said of a file read whose m_bWholeLength is false, after its path.
+constexpr char notWholeLengthWarning[] =
+    "not 8320 bytes long, as a Dark Forces colormap is; its first 8192 bytes are taken for the light tables";
+
 // Reads the file at path (possibly inside an archive, formats/input_source.h).
 // Raises FileError when it cannot be opened or is shorter than 8192 bytes
 // (the end of the file naming none: the caller holds the file).
