@@ -6,6 +6,7 @@
 #include "cmdline/option_values.h"
 #include "cmdline/program_basics.h"
 #include "cmdline/shared_options.h"
+#include "cmdline/standard_streams.h"
 #include "cmdline/usage_error.h"
 #include "core/colormap_tables.h"
 #include "formats/colormap.h"
@@ -136,7 +137,7 @@ int RunColormapCommand(int argc, char** argv) {
         return ReportUsageError(command, error);
     }
     if (!options) {
-        std::fputs(ColormapHelp().c_str(), stdout);
+        PutStandardOutput(ColormapHelp());
         return exitDone;
     }
     try {

@@ -1,11 +1,14 @@
 #include "cli/colormap_inputs.h"
 
 #include "formats/gob_archive.h"
+#include "formats/input_source.h"
 #include "io/file.h"
 #include "io/file_error.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -54,12 +57,27 @@ bool SameLetters(const std::string& a, const std::string& b) {
     return true;
 }
 
+// A Jedi Knight colormap (the one a --keep-colours run wrote beside the
+// palette, say) is never a Dark Forces one, whatever its name.
+bool IsJediKnightColormap(const std::string& path) {
+    try {
+        const std::unique_ptr<File> file = OpenInput(path);
+        std::uint8_t signature[4] = {};
+        return file->Read(signature, sizeof signature) == sizeof signature &&
+               std::memcmp(signature, "CMP ", sizeof signature) == 0;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 std::optional<std::string> FindInArchive(const ArchivePart& part) {
     try {
         const CGobArchive archive(part.archive);
         const std::string wanted = WithCmpExtension(part.entry);
         if (archive.Find(wanted) == nullptr) return std::nullopt;
-        return part.archive + "/" + wanted;
+        const std::string path = part.archive + "/" + wanted;
+        if (IsJediKnightColormap(path)) return std::nullopt;
+        return path;
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -72,8 +90,9 @@ std::optional<std::string> FindInFolder(const std::string& palettePath) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (SameLetters(name, wanted) && it->is_regular_file(error))
-            return palette.has_parent_path() ? (palette.parent_path() / name).string() : name;
+        if (!SameLetters(name, wanted) || !it->is_regular_file(error)) continue;
+        const std::string path = palette.has_parent_path() ? (palette.parent_path() / name).string() : name;
+        if (!IsJediKnightColormap(path)) return path;
     }
     return std::nullopt;
 }

@@ -10,7 +10,8 @@
 // The Dark Forces CMP that goes with the palette at palettePath: the file of
 // the same name with the extension CMP (letter case aside) in the same
 // folder, or for a palette inside an archive ("DARK.GOB/SECBASE.PAL") the
-// entry of that name in the same archive only. Nothing when there is none.
+// entry of that name in the same archive only. A Jedi Knight colormap (signature
+// "CMP ") of that name is passed over. Nothing when there is none.
 std::optional<std::string> FindLightsBeside(const std::string& palettePath);
 
 // The Dark Forces CMP that --lights chooses for the palette: the file it

@@ -207,12 +207,15 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::string> palette =
         InputPath(settings.palettePath, defaultPaletteName, inputsFolder, "--palette");
-    if (!palette) return exitFailed;
-    settings.palettePath = *palette;
-    if (settings.keepColours) return ConvertKeepingColours(settings, options);
+    if (settings.keepColours) {
+        if (!palette) return exitFailed;
+        settings.palettePath = *palette;
+        return ConvertKeepingColours(settings, options);
+    }
     const std::optional<std::string> colormap =
         InputPath(settings.colormapPath, defaultColormapName, inputsFolder, "--colormap");
-    if (!colormap) return exitFailed;
+    if (!palette || !colormap) return exitFailed;
+    settings.palettePath = *palette;
     settings.colormapPath = *colormap;
     return Convert(settings, options.directory, options.quiet);
 }

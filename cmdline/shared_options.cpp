@@ -52,13 +52,12 @@ const OptionDefinition lowerCaseOption = {
     "that tell letter case apart"};
 const OptionDefinition keepColoursOption = {
     '\0', "keep-colours", nullptr,
-    "keep the Dark Forces palette indices and write beside the MAT files a colormap whose palette is the Dark "
-    "Forces palette (NAME.cmp, or misc\\cmp\\NAME.cmp in a GOB, NAME the palette's), so that the level shows "
-    "the textures' own colours exactly; no --colormap is read"};
+    "keep the Dark Forces indices and write the palette's colormap beside the MAT files (NAME.cmp; "
+    "misc\\cmp\\NAME.cmp in a GOB)"};
 const OptionDefinition lightsOption = {
-    '\0', "lights", "FILE|auto|none",
-    "where the light tables of the colormap made with --keep-colours come from: a Dark Forces colormap (CMP), "
-    "auto (the CMP of the palette's name beside it, or in its archive) or none (computed) (default: auto)"};
+    '\0', "lights", "FILE",
+    "that colormap's light tables: from the Dark Forces CMP FILE, auto (the palette's, beside it) or none "
+    "(computed) (default: auto)"};
 const OptionDefinition quietOption = {
     'q', "quiet", nullptr, "print no status and no warning about Jedi Knight's limits, only other warnings and errors"};
 const OptionDefinition helpOption = {'h', "help", nullptr, "display this help and exit"};

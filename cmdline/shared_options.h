@@ -22,7 +22,7 @@ extern const OptionDefinition transparencyOption;     // --transparency
 extern const OptionDefinition strictOption;           // --strict
 extern const OptionDefinition lowerCaseOption;        // --lower-case
 extern const OptionDefinition keepColoursOption;      // --keep-colours
-extern const OptionDefinition lightsOption;           // --lights=FILE|auto|none
+extern const OptionDefinition lightsOption;           // --lights=FILE (or auto, none)
 extern const OptionDefinition quietOption;            // -q, --quiet
 extern const OptionDefinition helpOption;             // -h, --help
 

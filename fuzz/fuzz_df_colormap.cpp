@@ -1,7 +1,7 @@
 // LoadDarkForcesColormap on any bytes: it loads exactly when the file holds
 // the 8192 bytes of the 32 tables, then holds them and as much of the ramp as
 // there is, and is whole exactly at 8320 bytes; a shorter file ends with
-// endOfFile naming it.
+// endOfFile naming no file (its caller holds it).
 #include "formats/dark_forces_colormap.h"
 #include "io/file_error.h"
 #include "fuzz/fuzz_support.h"
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         LoadDarkForcesColormap(input, *colormap);
     } catch (const FileError& error) {
-        if (error.kind != FileError::endOfFile || error.fileName != input)
-            Fail("a Dark Forces colormap failed with another error than endOfFile naming it");
+        if (error.kind != FileError::endOfFile || !error.fileName.empty())
+            Fail("a Dark Forces colormap failed with another error than endOfFile naming no file");
         if (size >= CDarkForcesColormap::tablesSize) Fail("a Dark Forces colormap with whole tables did not load");
         return 0;
     }

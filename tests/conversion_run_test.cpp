@@ -528,4 +528,21 @@ TEST(MakeOutputNameTest, BlanksTheOldExtensionTrimsAndAppends) {
     }
 }
 
+TEST(ColormapNameTest, ThePalettesNameInLowerCaseWithTheCmpExtension) {
+    const struct {
+        const char* palette;
+        const char* expected;
+    } cases[] = {
+        {"SECBASE.PAL", "secbase.cmp"},
+        {"/df/DARK.GOB/SecBase.pal", "secbase.cmp"},
+        {"C:\\DARK\\TALAY.PAL", "talay.cmp"},
+        {"levels.v2/ARC", "arc.cmp"},       // a dot in a folder is no extension
+        {"two.dots.PAL", "two.dots.cmp"},   // only the last extension goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.palette);
+        EXPECT_EQ(ColormapName(c.palette), c.expected);
+    }
+}
+
 }  // namespace

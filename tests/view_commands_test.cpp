@@ -545,6 +545,19 @@ TEST_F(ViewCommands, PngAndSheetMakeAMissingOutputFolder) {
 
 // --- info ----------------------------------------------------------------------
 
+// A Dark Forces colormap of size bytes: table d maps colour c to c * d / 31,
+// but colour 200 to itself in every table (full-bright, as is 0); then the
+// ramp 0, 1, ..., 127.
+Bytes DarkForcesCmp(std::size_t size) {
+    ByteBuilder cmp;
+    for (int d = 0; d < 32; ++d)
+        for (int c = 0; c < 256; ++c) cmp.U8(static_cast<std::uint8_t>(c == 200 ? c : c * d / 31));
+    for (int i = 0; i < 128; ++i) cmp.U8(static_cast<std::uint8_t>(i));
+    Bytes bytes = cmp.Build();
+    bytes.resize(size);
+    return bytes;
+}
+
 TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
     struct Case {
         const char* what;
@@ -581,6 +594,15 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
          {"magic: 43 4D 50 20 \"CMP \"", "version: 30", "transparency: 0 (no transparency table)",
           "transparency table: absent",
           "bytes after the colormap: 0"}},
+        {"Dark Forces CMP", "secbase.cmp", DarkForcesCmp(8320),
+         {"size: 8320 bytes", "kind: Dark Forces CMP (by its size and its extension)",
+          "table 0 unchanged colours: 2", "table 30 unchanged colours: 2", "table 31 unchanged colours: 256",
+          "full-bright colours: 2 (0 200)", "headlight ramp: 128 levels", "headlight ramp first: 0",
+          "headlight ramp last: 127", "bytes after the colormap: 0"}},
+        {"Dark Forces CMP without all its ramp", "short.CMP", DarkForcesCmp(8200),
+         {"kind: Dark Forces CMP (by its size and its extension)", "full-bright colours: 2 (0 200)",
+          "headlight ramp: 128 levels, the missing ones read as 0", "headlight ramp first: 0",
+          "headlight ramp last: 0"}},
         {"CMP with a transparency table", "glass.cmp",
          ByteBuilder().Text("CMP ").I32(30).I32(-1).Repeat(52 + 768 + 16384 + 65536 + 3, 0).Build(),
          {"transparency: -1 (a transparency table follows the light levels)",

@@ -55,3 +55,4 @@ void PrintBmFields(FieldPrinter& print);
 void PrintMatFields(FieldPrinter& print, const std::string& path);
 void PrintPalFields(FieldPrinter& print, bool listColours);
 void PrintCmpFields(FieldPrinter& print, bool listColours);
+void PrintDarkForcesCmpFields(FieldPrinter& print);

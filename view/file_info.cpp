@@ -34,6 +34,13 @@ std::string KindLine(const FileSniff& sniff) {
     return told + " (by its extension)";
 }
 
+// A CMP file without the Jedi Knight signature and of a Dark Forces
+// colormap's size: 32 tables, and up to the 128 bytes of its ramp.
+bool IsDarkForcesColormap(const FileSniff& sniff, std::uint64_t size) {
+    return sniff.bySignature == FileKind::unknown && sniff.byExtension == FileKind::cmp && size >= 8192 &&
+           size <= 8320;
+}
+
 }  // namespace
 
 void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FILE* out) {
@@ -48,6 +55,13 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
     const FileKind kind = sniff.Kind();
     if (kind == FileKind::unknown)
         throw ViewError(path + " is not a BM, MAT, PAL or CMP file: no signature and an unknown extension.");
+    if (IsDarkForcesColormap(sniff, size)) {
+        print.Text("kind", "Dark Forces CMP (by its size and its extension)");
+        PrintDarkForcesCmpFields(print);
+        print.Number("bytes after the colormap", static_cast<std::int64_t>(BytesLeft(reader, input)));
+        input.Close();
+        return;
+    }
     print.Text("kind", KindLine(sniff));
     switch (kind) {
         case FileKind::bm: PrintBmFields(print); break;
