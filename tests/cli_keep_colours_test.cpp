@@ -132,17 +132,21 @@ TEST_F(KeepColoursTest, IntoAGobTheColormapIsAnEntryOfTheCmpFolderAfterTheMateri
                          Lines({"Wrote the colormap " + ArchiveEntryPath(gobPath, "misc\\cmp\\secbase.cmp") +
                                 ": the level must name secbase.cmp among its colormaps"})))
         << run.standardOutput;
-    const CGobArchive gob(gobPath);
-    ASSERT_EQ(gob.Entries().size(), 3u);
-    EXPECT_EQ(gob.Entries()[0].name, "mat\\DOOR.mat");
-    EXPECT_EQ(gob.Entries()[1].name, "mat\\WALL.mat");
-    EXPECT_EQ(gob.Entries()[2].name, "misc\\cmp\\secbase.cmp");
-    const Bytes colormap = EntryBytes(gob, gob.Entries()[2]);
-    EXPECT_EQ(colormap, ColormapCommandBytes({"--match", "oklab"}));
-    // The light tables are the Dark Forces ones: table 40 is table 20.
-    EXPECT_EQ(colormap.at(832 + 40 * 256 + 99), 20);
-    EXPECT_EQ(EntryBytes(gob, gob.Entries()[1]), NoConvertMat("WALL.mat", {"--transparency"}));
-    EXPECT_EQ(Cli({"check", gobPath + "/misc/cmp/secbase.cmp"}).exitCode, 0);
+    {
+        // Closed before check opens the GOB: Windows shares no open file here.
+        const CGobArchive gob(gobPath);
+        ASSERT_EQ(gob.Entries().size(), 3u);
+        EXPECT_EQ(gob.Entries()[0].name, "mat\\DOOR.mat");
+        EXPECT_EQ(gob.Entries()[1].name, "mat\\WALL.mat");
+        EXPECT_EQ(gob.Entries()[2].name, "misc\\cmp\\secbase.cmp");
+        const Bytes colormap = EntryBytes(gob, gob.Entries()[2]);
+        EXPECT_EQ(colormap, ColormapCommandBytes({"--match", "oklab"}));
+        // The light tables are the Dark Forces ones: table 40 is table 20.
+        EXPECT_EQ(colormap.at(832 + 40 * 256 + 99), 20);
+        EXPECT_EQ(EntryBytes(gob, gob.Entries()[1]), NoConvertMat("WALL.mat", {"--transparency"}));
+    }
+    const ProcessResult check = Cli({"check", ArchiveEntryPath(gobPath, "misc\\cmp\\secbase.cmp")});
+    EXPECT_EQ(check.exitCode, 0) << check.standardError;
 }
 
 TEST_F(KeepColoursTest, WhatContradictsItIsAUsageError) {
