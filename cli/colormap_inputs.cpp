@@ -1,12 +1,12 @@
 #include "cli/colormap_inputs.h"
 
+#include "formats/colormap.h"
 #include "formats/gob_archive.h"
 #include "formats/input_source.h"
 #include "io/file.h"
 #include "io/file_error.h"
 
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -21,22 +21,17 @@ struct ArchivePart {
     std::string entry;
 };
 
-// The leading part of path that is a GOB file, as OpenInput finds it.
+// The archive that path runs into, as OpenInput finds it; nothing for a
+// plain file, or for an archive that cannot be read.
 std::optional<ArchivePart> ArchivePartOf(const std::string& path) {
-    if (IsRegularFile(path)) return std::nullopt;
-    for (std::size_t end = 1; end < path.size(); ++end) {
-        if (!IsPathSeparator(path[end]) || IsPathSeparator(path[end - 1])) continue;
-        const std::string prefix = path.substr(0, end);
-        if (!IsRegularFile(prefix)) continue;
-        bool archive = false;
-        try {
-            archive = IsGobFile(prefix);
-        } catch (const FileError&) {
-        }
-        if (!archive) return std::nullopt;
-        return ArchivePart{prefix, path.substr(end + 1)};
+    std::string archive;
+    try {
+        archive = ArchiveOfInput(path);
+    } catch (const FileError&) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (archive.empty()) return std::nullopt;
+    return ArchivePart{archive, path.substr(archive.size() + 1)};
 }
 
 // name with its extension (the part after the last '.' of its last part)
@@ -61,10 +56,10 @@ bool SameLetters(const std::string& a, const std::string& b) {
 // palette, say) is never a Dark Forces one, whatever its name.
 bool IsJediKnightColormap(const std::string& path) {
     try {
-        const std::unique_ptr<File> file = OpenInput(path);
-        std::uint8_t signature[4] = {};
-        return file->Read(signature, sizeof signature) == sizeof signature &&
-               std::memcmp(signature, "CMP ", sizeof signature) == 0;
+        const std::unique_ptr<InputFile> file = OpenInput(path);
+        std::size_t length = 0;
+        const std::uint8_t* signature = file->Signature(length);
+        return IsCmpSignature(signature, length);
     } catch (const FileError&) {
         return false;
     }

@@ -60,6 +60,7 @@ std::string LooksLike(const FileStart& start) {
         case FileKind::mat: return "a MAT material";
         case FileKind::gob: return "a GOB archive";
         case FileKind::pal: return "a Dark Forces palette";
+        case FileKind::darkForcesCmp:  // told only with a name
         case FileKind::unknown: break;
     }
     return "no colormap";

@@ -12,6 +12,21 @@
 #include <string>
 
 class BufferedReader;
+class CDarkForcesColormap;
+
+// A Dark Forces CMP has no signature: a file without the Jedi Knight one
+// (formats/colormap.h) is told as one by its size, the 32 tables and up to the
+// 128 bytes of the ramp, together with the CMP extension (formats/file_kind.h).
+bool IsDarkForcesColormapSize(std::uint64_t size);
+
+// Told of each part of a Dark Forces CMP file as CDarkForcesColormap::Serialize
+// reads it: the 32 tables, then the ramp (m_bWholeLength set).
+class DarkForcesColormapFieldObserver {
+public:
+    enum class Field { lightLevels, headlight };
+    virtual ~DarkForcesColormapFieldObserver() = default;
+    virtual void Read(const CDarkForcesColormap& colormap, Field field) = 0;
+};
 
 class CDarkForcesColormap {
 public:
@@ -19,9 +34,10 @@ public:
     static constexpr std::uint64_t tablesSize = tableCount * 256;
     static constexpr std::uint64_t fileSize = tablesSize + 128;
 
-    // Reads the tables, then as much of the ramp as the file holds. Raises
+    // Reads the tables, then as much of the ramp as the file holds; an
+    // observer, when given, is told of each part once it is read. Raises
     // FileError endOfFile (without a name) when the tables are not whole.
-    void Serialize(BufferedReader& reader);
+    void Serialize(BufferedReader& reader, DarkForcesColormapFieldObserver* observer = nullptr);
 
     std::uint8_t m_lightLevels[tableCount][256] = {};
     std::uint8_t m_headlight[128] = {};

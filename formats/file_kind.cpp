@@ -2,6 +2,7 @@
 
 #include "formats/bm_image.h"
 #include "formats/colormap.h"
+#include "formats/dark_forces_colormap.h"
 #include "formats/dark_forces_palette.h"
 #include "formats/gob_archive.h"
 #include "formats/mat_reader.h"
@@ -13,6 +14,7 @@ const char* KindName(FileKind kind) {
         case FileKind::mat: return "MAT";
         case FileKind::pal: return "PAL";
         case FileKind::cmp: return "CMP";
+        case FileKind::darkForcesCmp: return "Dark Forces CMP";
         case FileKind::gob: return "GOB";
         case FileKind::unknown: break;
     }
@@ -35,8 +37,10 @@ FileKind KindOfSignature(const std::uint8_t* first, std::size_t length) {
     return FileKind::unknown;
 }
 
-FileKind KindOfSize(std::uint64_t size) {
-    if (size != File::unknownSize && IsPaletteSize(size)) return FileKind::pal;
+FileKind KindOfSize(std::uint64_t size, const std::string& name) {
+    if (size == File::unknownSize) return FileKind::unknown;
+    if (IsPaletteSize(size)) return FileKind::pal;
+    if (IsDarkForcesColormapSize(size) && HasExtension(name, cmpExtension)) return FileKind::darkForcesCmp;
     return FileKind::unknown;
 }
 
@@ -51,5 +55,5 @@ FileKind KindOfExtension(const std::string& name) {
 }  // namespace
 
 FileSniff SniffKind(const std::uint8_t* first, std::size_t length, std::uint64_t size, const std::string& name) {
-    return FileSniff{KindOfSignature(first, length), KindOfSize(size), KindOfExtension(name)};
+    return FileSniff{KindOfSignature(first, length), KindOfSize(size, name), KindOfExtension(name)};
 }

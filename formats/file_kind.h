@@ -1,6 +1,7 @@
 // Telling the files apart: BM, MAT, PAL, CMP and GOB archives. Each format
 // owns its test (IsBmSignature, IsMatSignature, IsCmpSignature,
-// IsGobSignature, IsPaletteSize and the extension constants beside them);
+// IsGobSignature, IsPaletteSize, IsDarkForcesColormapSize and the extension
+// constants beside them);
 // SniffKind asks them all, and FileSniff keeps what each kind of evidence
 // says, so that a caller can say how a kind was told.
 #pragma once
@@ -9,18 +10,21 @@
 #include <cstdint>
 #include <string>
 
-enum class FileKind { unknown, bm, mat, pal, cmp, gob };
+enum class FileKind { unknown, bm, mat, pal, cmp, darkForcesCmp, gob };
 
-// "BM", "MAT", "PAL", "CMP", "GOB" or "unknown".
+// "BM", "MAT", "PAL", "CMP", "Dark Forces CMP", "GOB" or "unknown".
 const char* KindName(FileKind kind);
 
 struct FileSniff {
     FileKind bySignature = FileKind::unknown;  // from the first four bytes
-    FileKind bySize = FileKind::unknown;       // from the length, when known
+    // From the length, when known: a PAL, or with the CMP extension a Dark
+    // Forces CMP.
+    FileKind bySize = FileKind::unknown;
     FileKind byExtension = FileKind::unknown;  // from the name's extension, any letter case
 
-    // Signatures first, then the size, then the extension. PAL files have no
-    // signature; GOB archives are known by their signature alone.
+    // Signatures first, then the size, then the extension. PAL files and Dark
+    // Forces CMP files have no signature (a Jedi Knight CMP's comes first); GOB
+    // archives are known by their signature alone.
     FileKind Kind() const;
 };
 

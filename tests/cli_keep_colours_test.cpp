@@ -136,8 +136,8 @@ TEST_F(KeepColoursTest, IntoAGobTheColormapIsAnEntryOfTheCmpFolderAfterTheMateri
         // Closed before check opens the GOB: Windows shares no open file here.
         const CGobArchive gob(gobPath);
         ASSERT_EQ(gob.Entries().size(), 3u);
-        EXPECT_EQ(gob.Entries()[0].name, "mat\\DOOR.mat");
-        EXPECT_EQ(gob.Entries()[1].name, "mat\\WALL.mat");
+        EXPECT_EQ(gob.Entries()[0].name, "mat\\door.mat");
+        EXPECT_EQ(gob.Entries()[1].name, "mat\\wall.mat");
         EXPECT_EQ(gob.Entries()[2].name, "misc\\cmp\\secbase.cmp");
         const Bytes colormap = EntryBytes(gob, gob.Entries()[2]);
         EXPECT_EQ(colormap, ColormapCommandBytes({"--match", "oklab"}));
@@ -147,6 +147,34 @@ TEST_F(KeepColoursTest, IntoAGobTheColormapIsAnEntryOfTheCmpFolderAfterTheMateri
     }
     const ProcessResult check = Cli({"check", ArchiveEntryPath(gobPath, "misc\\cmp\\secbase.cmp")});
     EXPECT_EQ(check.exitCode, 0) << check.standardError;
+}
+
+// --strict refuses DOOR.BM (2 pixels wide, which the engine misreads) and
+// nothing is written for it; the colormap is still written, in lower case as
+// every name of the run, and the run ends with exit status 1.
+TEST_F(KeepColoursTest, AFileRefusedByStrictLeavesTheColormapWritten) {
+    const std::string folder = work / "lower";
+    const std::string gobPath = work / "LEVEL.GOB";
+    const Bytes expected = ColormapCommandBytes({});
+    for (const std::string& output : {folder, gobPath}) {
+        SCOPED_TRACE(output);
+        const ProcessResult run = Cli({"--keep-colours", "--strict", "--mipmaps", "auto", "--lower-case", "-p",
+                                       palette, "-o", output, textures});
+        EXPECT_EQ(run.exitCode, 1) << run.standardError;
+        EXPECT_NE(run.standardError.find("DOOR.BM"), std::string::npos) << run.standardError;
+        EXPECT_NE(run.standardOutput.find("Done. 1 file refused.\nWrote the colormap "), std::string::npos)
+            << run.standardOutput;
+    }
+    EXPECT_EQ(ReadFileBytes(folder + pathSeparator + "secbase.cmp"), expected);
+    EXPECT_TRUE(IsRegularFile(folder + pathSeparator + "wall.mat"));
+    EXPECT_FALSE(IsRegularFile(folder + pathSeparator + "door.mat"));
+    EXPECT_FALSE(IsRegularFile(folder + pathSeparator + "DOOR.mat"));
+
+    const CGobArchive gob(gobPath);
+    ASSERT_EQ(gob.Entries().size(), 2u);
+    EXPECT_EQ(gob.Entries()[0].name, "mat\\wall.mat");
+    EXPECT_EQ(gob.Entries()[1].name, "misc\\cmp\\secbase.cmp");
+    EXPECT_EQ(EntryBytes(gob, gob.Entries()[1]), expected);
 }
 
 TEST_F(KeepColoursTest, WhatContradictsItIsAUsageError) {

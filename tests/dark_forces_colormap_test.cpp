@@ -1,6 +1,9 @@
 // Dark Forces CMP files: 32 tables of 256 indices, then a 128-byte headlight
-// ramp; which lengths are read, which are whole, and what a short file gets.
+// ramp; which lengths are read, which are whole, what a short file gets, and
+// how such a file, which has no signature, is told from the other kinds.
 #include "formats/dark_forces_colormap.h"
+#include "formats/file_kind.h"
+#include "io/file.h"
 #include "io/file_error.h"
 #include "tests/test_support.h"
 
@@ -72,6 +75,32 @@ TEST_F(DarkForcesColormapFile, MissingFileNamesThePath) {
     const FileError error = FileErrorOf([&] { LoadDarkForcesColormap(path, colormap); });
     EXPECT_EQ(error.kind, FileError::fileNotFound);
     EXPECT_EQ(error.fileName, path);
+}
+
+// Told by its size and the CMP extension, after the Jedi Knight signature.
+TEST(DarkForcesColormapKind, SizeAndExtensionAfterTheJediKnightSignature) {
+    const std::uint8_t jediKnight[] = {'C', 'M', 'P', ' '};
+    const std::uint8_t none[] = {0, 1, 2, 3};
+    const struct {
+        const std::uint8_t* first;
+        std::uint64_t size;
+        const char* name;
+        FileKind kind;
+    } cases[] = {
+        {none, 8192, "SECBASE.CMP", FileKind::darkForcesCmp},
+        {none, 8320, "secbase.cmp", FileKind::darkForcesCmp},
+        {none, 8191, "secbase.cmp", FileKind::cmp},  // by its extension only
+        {none, 8321, "secbase.cmp", FileKind::cmp},
+        {none, File::unknownSize, "secbase.cmp", FileKind::cmp},
+        {none, 8320, "secbase.bin", FileKind::unknown},
+        {none, 8320, "", FileKind::unknown},
+        {jediKnight, 8320, "secbase.cmp", FileKind::cmp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size) + " bytes");
+        EXPECT_EQ(SniffKind(c.first, 4, c.size, c.name).Kind(), c.kind);
+    }
+    EXPECT_STREQ(KindName(FileKind::darkForcesCmp), "Dark Forces CMP");
 }
 
 }  // namespace

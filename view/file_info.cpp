@@ -15,8 +15,9 @@ std::uint64_t BytesLeft(BufferedReader& reader, InputFile& input) {
 FileSniff SniffViewedInput(InputFile& input) {
     std::size_t length = 0;
     const std::uint8_t* first = input.Signature(length);
-    FileSniff sniff = SniffKind(first, length, File::unknownSize, input.Path());
+    FileSniff sniff = SniffKind(first, length, input.RemainingBytes(), input.Path());
     if (sniff.bySignature == FileKind::gob) sniff.bySignature = FileKind::unknown;
+    if (sniff.bySize == FileKind::pal) sniff.bySize = FileKind::unknown;
     return sniff;
 }
 
@@ -31,14 +32,8 @@ std::string KindLine(const FileSniff& sniff) {
             told += std::string("; its extension says ") + KindName(sniff.byExtension);
         return told + ")";
     }
+    if (sniff.bySize != FileKind::unknown) return told + " (by its size and its extension)";
     return told + " (by its extension)";
-}
-
-// A CMP file without the Jedi Knight signature and of a Dark Forces
-// colormap's size: 32 tables, and up to the 128 bytes of its ramp.
-bool IsDarkForcesColormap(const FileSniff& sniff, std::uint64_t size) {
-    return sniff.bySignature == FileKind::unknown && sniff.byExtension == FileKind::cmp && size >= 8192 &&
-           size <= 8320;
 }
 
 }  // namespace
@@ -55,24 +50,18 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
     const FileKind kind = sniff.Kind();
     if (kind == FileKind::unknown)
         throw ViewError(path + " is not a BM, MAT, PAL or CMP file: no signature and an unknown extension.");
-    if (IsDarkForcesColormap(sniff, size)) {
-        print.Text("kind", "Dark Forces CMP (by its size and its extension)");
-        PrintDarkForcesCmpFields(print);
-        print.Number("bytes after the colormap", static_cast<std::int64_t>(BytesLeft(reader, input)));
-        input.Close();
-        return;
-    }
     print.Text("kind", KindLine(sniff));
     switch (kind) {
         case FileKind::bm: PrintBmFields(print); break;
         case FileKind::mat: PrintMatFields(print, path); break;
         case FileKind::pal: PrintPalFields(print, options.listColours); break;
         case FileKind::cmp: PrintCmpFields(print, options.listColours); break;
+        case FileKind::darkForcesCmp: PrintDarkForcesCmpFields(print); break;
         case FileKind::unknown:
         case FileKind::gob: break;
     }
     const char* after = kind == FileKind::pal ? "bytes after the palette"
-                        : kind == FileKind::cmp ? "bytes after the colormap"
+                        : kind == FileKind::cmp || kind == FileKind::darkForcesCmp ? "bytes after the colormap"
                                                 : "bytes after the last picture";
     print.Number(after, static_cast<std::int64_t>(BytesLeft(reader, *input)));
     if (size == File::unknownSize) print.Text("size read", std::to_string(input->BytesRead()) + " bytes");

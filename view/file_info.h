@@ -19,8 +19,9 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
 class InputFile;
 
 // The kind of an input of a viewing command: its signature, else its
-// extension. The size is not asked, so that a file piped in is told as the
-// same file on disk, and a GOB signature counts for nothing: the viewing
-// commands read no archive whole, only the files inside one. Reads the
+// extension. The size counts only for a Dark Forces CMP, which nothing else
+// tells, so that a PAL piped in is told as the same file on disk, and a GOB
+// signature counts for nothing: the viewing commands read no archive whole,
+// only the files inside one. Reads the
 // signature ahead (Read hands it out again).
 FileSniff SniffViewedInput(InputFile& input);
