@@ -162,7 +162,7 @@ TEST_F(KeepColoursTest, AFileRefusedByStrictLeavesTheColormapWritten) {
                                        palette, "-o", output, textures});
         EXPECT_EQ(run.exitCode, 1) << run.standardError;
         EXPECT_NE(run.standardError.find("DOOR.BM"), std::string::npos) << run.standardError;
-        EXPECT_NE(run.standardOutput.find("Done. 1 file refused.\nWrote the colormap "), std::string::npos)
+        EXPECT_NE(run.standardOutput.find("Done. 1 file refused." + newline + "Wrote the colormap "), std::string::npos)
             << run.standardOutput;
     }
     EXPECT_EQ(ReadFileBytes(folder + pathSeparator + "secbase.cmp"), expected);
