@@ -11,7 +11,7 @@
 #include "cli/colormap_inputs.h"
 #include "cli/commands.h"
 #include "cli/converter_options.h"
-#include "cli/default_inputs.h"
+#include "cmdline/default_inputs.h"
 #include "cli/input_warnings.h"
 #include "cli/run_error_text.h"
 #include "cli/terminal_observer.h"

@@ -9,11 +9,12 @@
 #include <string>
 
 const OptionDefinition paletteOption = {
-    'p', "palette", "FILE", "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY, else beside this program"};
+    'p', "palette", "FILE", "Dark Forces palette (PAL); default: Standard.pal in DIRECTORY (beside an ARCHIVE), else beside this "
+    "program or in its share/vorlix/"};
 const OptionDefinition colormapOption = {
     'c', "colormap", "FILE",
-    "Jedi Knight colormap (CMP) whose palette the colours are matched to; default: Uicolorm.cmp in DIRECTORY, "
-    "else beside this program"};
+    "Jedi Knight colormap (CMP) whose palette the colours are matched to; default: Uicolorm.cmp in DIRECTORY (beside "
+    "an ARCHIVE), else beside this program or in its share/vorlix/"};
 const OptionDefinition mipmapsOption = {
     'm', "mipmaps", "N|auto",
     "mipmap levels written per texture, a decimal integer, or auto: for each picture the most levels the engine "

@@ -328,22 +328,37 @@ TEST_F(CliTest, DefaultPaletteAndColormapAreTakenFromBesideTheProgramNext) {
     EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
 }
 
-TEST_F(CliTest, DefaultsFoundNowhereAreNamedWithBothPlacesBeforeTheRun) {
+// Every command looks in the same three places (the input's folder, the
+// program's, the installed data folder) and names them all.
+TEST_F(CliTest, DefaultsFoundNowhereAreNamedWithEveryPlaceLookedIn) {
     WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+    const std::string program = CliPath();
+    const std::string programFolder = program.substr(0, program.find_last_of("/\\") + 1);
+    const std::string above = programFolder.substr(0, programFolder.find_last_of("/\\", programFolder.size() - 2) + 1);
+    const std::string places = work.Path() + ", " + programFolder + " or " + above + "share" + pathSeparator +
+                               "vorlix" + pathSeparator;
+    const std::string paletteMissing = "Standard.pal was not found in " + places + "; give --palette FILE";
+    const std::string colormapMissing = "Uicolorm.cmp was not found in " + places + "; give --colormap FILE";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> errors;  // after "vorlix-cli: "
+    };
+    const Case cases[] = {
+        {{WorkArgument()}, {paletteMissing, colormapMissing}},
+        {{"png", work / "b.bm"}, {paletteMissing}},
+        {{"sheet", WorkArgument()}, {paletteMissing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProcessResult result = Run(c.arguments);
 
-    const ProcessResult result = Run({WorkArgument()});
-
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardOutput, "");
-    const std::string& errors = result.standardError;
-    const std::size_t second = errors.find(newline) + newline.size();
-    const std::string paletteLine = errors.substr(0, second);
-    const std::string colormapLine = errors.substr(second);
-    EXPECT_EQ(paletteLine.rfind(programName + ": Standard.pal is in neither " + work.Path() + " nor ", 0), 0u) << errors;
-    EXPECT_NE(paletteLine.find("; name one with --palette" + newline), std::string::npos) << errors;
-    EXPECT_EQ(colormapLine.rfind(programName + ": Uicolorm.cmp is in neither " + work.Path() + " nor ", 0), 0u) << errors;
-    EXPECT_NE(colormapLine.find("; name one with --colormap" + newline), std::string::npos) << errors;
-    EXPECT_FALSE(FileExists(work / "b.mat"));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.standardOutput, "");
+        std::vector<std::string> errors;
+        for (const std::string& error : c.errors) errors.push_back(programName + ": " + error);
+        EXPECT_EQ(result.standardError, Lines(errors));
+        EXPECT_FALSE(FileExists(work / "b.mat"));
+    }
 }
 
 // --- Errors of a run: exit 1, the message alone on standard error ---------------

@@ -48,6 +48,21 @@ head -c 17216 /dev/zero >"$work/textures/Uicolorm.cmp"
 output=$(cd "$work/elsewhere" && "$program" ../textures)
 [ "$(printf '%s\n' "$output" | tail -n 1)" = "Done." ] || fail "the run printed: $output"
 [ "$(head -c 4 "$work/textures/WALL.mat")" = "MAT " ] || fail "no WALL.mat was written"
+
+# The installed data folder is there, empty; a palette and colormap put in it
+# are found by png for a BM that has none beside it, and without them the
+# message names the three places and the option.
+data=$prefix/share/vorlix
+[ -d "$data" ] || fail "no $data"
+[ -z "$(ls -A "$data")" ] || fail "$data is not empty"
+mkdir -p "$work/bare"
+cp "$work/textures/WALL.BM" "$work/bare/"
+missing=$("$program" png "$work/bare/WALL.BM" 2>&1) && fail "png found a palette nowhere: $missing"
+[ "$missing" = "vorlix-cli: Standard.pal was not found in $work/bare/, $prefix/bin/ or $data/; give --palette FILE" ] ||
+  fail "png without a palette said: $missing"
+cp "$work/textures/Standard.pal" "$data/"
+"$program" png "$work/bare/WALL.BM" >/dev/null || fail "png did not find $data/Standard.pal"
+rm "$data/Standard.pal"
 installed=$(cd "$prefix" && find bin share -type f | sort | tr '\n' ' ')
 
 # The same files as a Debian package, under /usr.

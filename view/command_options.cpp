@@ -9,11 +9,9 @@
 #include <cstdio>
 
 const OptionLine paletteOptionLine = {
-    paletteOption, "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside this program)"};
+    paletteOption, "Dark Forces palette (PAL) for BM pictures (default: Standard.pal beside the input, else beside this program or in its share/vorlix/)"};
 const OptionLine colormapOptionLine = {
-    colormapOption, "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside this program)"};
-
-PaletteOptions DefaultPaletteOptions() { return PaletteOptions{DefaultPalettePath(), DefaultColormapPath()}; }
+    colormapOption, "Jedi Knight colormap (CMP) for MAT pictures (default: Uicolorm.cmp beside the input, else beside this program or in its share/vorlix/)"};
 
 bool ApplyPaletteOption(const ReadOption& option, PaletteOptions& options) {
     if (option.Is(paletteOption)) {

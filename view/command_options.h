@@ -17,9 +17,6 @@
 extern const OptionLine paletteOptionLine;
 extern const OptionLine colormapOptionLine;
 
-// The palette and colormap beside the program, until an option names others.
-PaletteOptions DefaultPaletteOptions();
-
 // Applies --palette or --colormap to options; returns whether option was
 // one of them. An empty file name raises UsageError.
 bool ApplyPaletteOption(const ReadOption& option, PaletteOptions& options);

@@ -4,27 +4,37 @@
 
 #include "formats/rgb_palette.h"
 
-#include <optional>
+#include <map>
 #include <string>
 
 struct PaletteOptions {
-    std::string palettePath;   // PAL file
-    std::string colormapPath;  // CMP file
+    std::string palettePath;   // PAL file; "" for the default one (cmdline/default_inputs.h)
+    std::string colormapPath;  // CMP file; "" for the default one
 };
 
-// The palettes, each read once and only when a file needs it, so that a
-// command about BM files alone needs no colormap, and MAT files no PAL file.
+// The file an input is drawn with: the one named, else the one of the
+// default name found from the input's folder. Raises ViewError naming the
+// places looked in when there is none.
+std::string PalettePathFor(const PaletteOptions& options, const std::string& input);
+std::string ColormapPathFor(const PaletteOptions& options, const std::string& input);
+
+// The palettes, each file read once and only when an input needs it, so that
+// a command about BM files alone needs no colormap, and MAT files no PAL file.
 class Palettes {
 public:
     explicit Palettes(const PaletteOptions& options) : m_options(options) {}
 
-    // Each reads its file once, the first time it is asked for, and raises
-    // the error of that file with the file's own path in it.
-    const RgbPalette& DarkForces();
-    const RgbPalette& JediKnight();
+    // The palette input is drawn with. Each reads its file the first time it
+    // is asked for, and raises the error of that file with the file's own
+    // path in it.
+    const RgbPalette& DarkForces(const std::string& input);
+    const RgbPalette& JediKnight(const std::string& input);
+    // The same when the options name both files.
+    const RgbPalette& DarkForces() { return DarkForces(std::string()); }
+    const RgbPalette& JediKnight() { return JediKnight(std::string()); }
 
 private:
     PaletteOptions m_options;
-    std::optional<RgbPalette> m_darkForces;
-    std::optional<RgbPalette> m_jediKnight;
+    std::map<std::string, RgbPalette> m_darkForces;  // by path
+    std::map<std::string, RgbPalette> m_jediKnight;
 };

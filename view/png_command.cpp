@@ -115,7 +115,7 @@ void PngOfBm(PngRun& run, const std::string& input, BufferedReader& reader) {
             Skipped("picture", k, input, cell->m_nWidth, cell->m_nHeight, why);
             continue;
         }
-        WritePicture(run, input, k, count, PictureOfCell(*cell, run.palettes.DarkForces()));
+        WritePicture(run, input, k, count, PictureOfCell(*cell, run.palettes.DarkForces(input)));
     }
 }
 
@@ -136,7 +136,7 @@ void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
             Skipped("texture", k, input, texture.m_nWidth, texture.m_nHeight, why.empty() ? "nothing to draw" : why);
             continue;
         }
-        const RgbPalette& palette = run.palettes.JediKnight();
+        const RgbPalette& palette = run.palettes.JediKnight(input);
         WritePicture(run, input, k, count,
                      run.options.levels ? LevelsSideBySide(texture, palette, levelGap, stripBackground)
                                         : PictureOfLevel(texture.m_levels.front(), palette));
@@ -221,7 +221,6 @@ bool ReadPngOptions(const std::vector<std::string>& arguments, PngOptions& optio
 
 int RunPng(int argc, char** argv) {
     PngOptions options;
-    options.palettes = DefaultPaletteOptions();
     const auto read = [&](const std::vector<std::string>& arguments) { return ReadPngOptions(arguments, options); };
     if (const std::optional<int> status = ReadCommandLine("png", argc, argv, read, PngHelp)) return *status;
 
@@ -229,8 +228,9 @@ int RunPng(int argc, char** argv) {
     const std::string& folder = options.outputDirectory;
     if (!folder.empty() && !ForFile(folder, [&] { CreateDirectories(folder); })) return exitFailed;
     PngRun run{options, Palettes(options.palettes), {}, {}, {}};
-    GuardInput(run.outputs.Inputs(), options.palettes.palettePath);
-    GuardInput(run.outputs.Inputs(), options.palettes.colormapPath);
+    // A default palette or colormap is never named as a picture is.
+    if (!options.palettes.palettePath.empty()) GuardInput(run.outputs.Inputs(), options.palettes.palettePath);
+    if (!options.palettes.colormapPath.empty()) GuardInput(run.outputs.Inputs(), options.palettes.colormapPath);
     for (const std::string& input : options.files) GuardInput(run.outputs.Inputs(), input);
     bool allRead = true;
     for (const std::string& input : options.files)

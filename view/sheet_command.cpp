@@ -362,7 +362,6 @@ bool ReadSheetOptions(const std::vector<std::string>& arguments, SheetOptions& o
 
 int RunSheet(int argc, char** argv) {
     SheetOptions options;
-    options.palettes = DefaultPaletteOptions();
     const auto read = [&](const std::vector<std::string>& arguments) { return ReadSheetOptions(arguments, options); };
     if (const std::optional<int> status = ReadCommandLine("sheet", argc, argv, read, SheetHelp)) return *status;
     const bool archive = !IsDirectory(options.directory) && IsArchiveSource(options.directory);
@@ -379,8 +378,12 @@ int RunSheet(int argc, char** argv) {
                                        : WithTrailingSeparator(MakeAbsolutePath(options.directory));
     const std::string defaultSheet = archive ? source + ".sheet.png" : source + "sheet.png";
     const std::string sheetPath = options.output.empty() ? defaultSheet : MakeAbsolutePath(options.output);
-    const PaletteOptions absolute{MakeAbsolutePath(options.palettes.palettePath),
-                                  MakeAbsolutePath(options.palettes.colormapPath)};
+    PaletteOptions absolute;
+    if (!ForFile(source, [&] {
+            absolute = PaletteOptions{MakeAbsolutePath(PalettePathFor(options.palettes, source)),
+                                      MakeAbsolutePath(ColormapPathFor(options.palettes, source))};
+        }))
+        return exitFailed;
     OutputFiles outputs;
     GuardInput(outputs.Inputs(), absolute.palettePath);
     GuardInput(outputs.Inputs(), absolute.colormapPath);
