@@ -110,6 +110,10 @@ std::vector<MaterialWarning> MaterialLimitWarnings(const CBmImage& image,
     AddSidesNotPowersOfTwo(image, warnings);
     const std::int32_t most =
         mipmapCounts.empty() ? 0 : *std::max_element(mipmapCounts.begin(), mipmapCounts.end());
+    // Written as asked, but a material without a level has nothing to draw.
+    const std::int32_t least =
+        mipmapCounts.empty() ? 1 : *std::min_element(mipmapCounts.begin(), mipmapCounts.end());
+    if (least <= 0) warnings.push_back({"no mipmap level: Jedi Knight cannot draw this material"});
     if (most > maxMipmapLevels)
         warnings.push_back({std::to_string(most) + " mipmap levels; Jedi Knight crashes on more than " +
                                 std::to_string(maxMipmapLevels),

@@ -30,7 +30,8 @@ std::vector<std::int32_t> MipmapCounts(const CBmImage& image, std::int32_t mipma
 
 // What is wrong with the material that image makes with mipmapCounts[k]
 // levels for picture k, in this order: a picture whose width or height is
-// not a power of two (each such picture), more than 4 mipmap levels, levels
+// not a power of two (each such picture), no mipmap level (a count of 0 or
+// less for some picture), more than 4 mipmap levels, levels
 // that shrink to nothing (the first picture where they do), a level whose
 // width is not a multiple of 4 (the first of each picture), in a material of
 // several pictures the crash such a level causes (the first picture), more

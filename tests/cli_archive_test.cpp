@@ -88,6 +88,24 @@ TEST_F(CliArchiveTest, AnArchiveGoesIntoAnOutputDirectoryWithWarningsOnStandardE
     EXPECT_EQ(quiet.standardError, "");
 }
 
+// A count of no level is written as asked, a MAT with a level count of 0 and
+// no level, but each file is warned about.
+TEST_F(CliArchiveTest, NoMipmapLevelIsWrittenAsAskedWithAWarningForEachFile) {
+    const std::string out = work / "out";
+    const ProcessResult result = Run(Converting({"-q", "-m", "0", "--output", out, archive}));
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string none = ": no mipmap level: Jedi Knight cannot draw this material";
+    EXPECT_EQ(result.standardError, "");
+    const ProcessResult loud = Run(Converting({"-m", "0", "--output", out, archive}));
+    EXPECT_EQ(loud.exitCode, 0);
+    const std::string warning = programName + ": warning: " + archive;
+    EXPECT_EQ(loud.standardError,
+              Lines({warning + "/ODD.BM: the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two",
+                     warning + "/ODD.BM" + none, warning + "/WALL.BM" + none}));
+    const ProcessResult info = Run({"info", out + pathSeparator + "WALL.mat"});
+    EXPECT_NE(info.standardOutput.find("texture 0 mipmap levels: 0" + newline), std::string::npos) << info.standardOutput;
+}
+
 TEST_F(CliArchiveTest, AnArchiveIntoOneGobAndAnArchiveWithoutAPlaceForItsMats) {
     const std::string gob = work / "jk" + pathSeparator + "TEXTURES.gob";
     const ProcessResult result = Run(Converting({"-q", "--transparency", "-o", gob, archive}));
@@ -317,6 +335,12 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
               "A.BM: mipmap level 3 of the picture is 0 x 0 pixels: its levels shrink to nothing",
           programName + ": warning: " + clean + pathSeparator +
               "A.BM: level 1 of the picture is 2 pixels wide, not a multiple of 4: the engine's desktop builds misread it"}},
+        {{"check", "-m", "0", clean},
+         1,
+         {programName + ": warning: " + clean + pathSeparator + "A.BM: no mipmap level: Jedi Knight cannot draw this material"}},
+        {{"check", "-m", "-1", clean},
+         1,
+         {programName + ": warning: " + clean + pathSeparator + "A.BM: no mipmap level: Jedi Knight cannot draw this material"}},
         {{"check", "--colormap", work / "old.cmp", clean},
          1,
          {programName + ": warning: " + work / "old.cmp" + ": colormap version 29; Jedi Knight reads only version 30"}},
