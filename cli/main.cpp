@@ -139,7 +139,7 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
         observer.Finish(false);
         ReportError(error.MessageText());
         return exitUsage;
-    } catch (const FileError& error) {
+    } catch (FileError& error) {
         failure = RunErrorText(error);
     } catch (const CException& error) {
         failure = RunErrorText(error);

@@ -8,10 +8,9 @@ std::string RunErrorText(const CException& error) {
     return text.empty() ? VORLIX_TEXT_INTERNAL_ERROR : text;
 }
 
-std::string RunErrorText(const FileError& error) {
-    const std::string text = RunErrorText(static_cast<const CException&>(error));
-    if (error.fileName.empty() && !error.fileInHand.empty()) return QuotedName(error.fileInHand) + ": " + text;
-    return text;
+std::string RunErrorText(FileError& error) {
+    const std::string text = FileErrorTextIn(error, error.fileInHand);
+    return text.empty() ? VORLIX_TEXT_INTERNAL_ERROR : text;
 }
 
 std::string StoppedRunText(const std::string& signalName, std::size_t converted, std::size_t total) {

@@ -10,10 +10,11 @@
 // error's message, as it is.
 std::string RunErrorText(const CException& error);
 
-// A file error that names no file (the end of a file, a failed read) gets
-// the run's file in hand in front, its own text unchanged:
-// "/data/WALL.BM: An attempt was made to access an unnamed file past its end."
-std::string RunErrorText(const FileError& error);
+// A file error that names no file (the end of a file, a failed read) names
+// the run's file in hand in its place, and an end of file says where it came:
+// "An attempt was made to access /data/WALL.BM past its end. It ended at
+// byte 5, in the BM header."
+std::string RunErrorText(FileError& error);
 
 // What a run that a signal stopped says: "stopped by SIGINT: 3 of 12 files
 // converted, the others not started"; when the signal came during the last

@@ -4,6 +4,7 @@
 #include "formats/dark_forces_palette.h"
 #include "formats/input_source.h"
 #include "io/buffered_reader.h"
+#include "io/file_error.h"
 #include "io/file.h"
 #include "io/out_of_memory.h"
 
@@ -43,7 +44,9 @@ void CBmImage::LoadPalette(const std::string& path) { ReadPaletteBytes(path, m_p
 
 bool IsMultiple(const CBmImage& image) { return image.m_nWidth == 1 && image.m_nHeight != 1; }
 
-void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* observer) {
+namespace {
+
+void ReadHeaderFields(BufferedReader& reader, CBmImage& image, BmFieldObserver* observer) {
     using Field = BmFieldObserver::HeaderField;
     const auto told = [&](Field field) {
         if (observer) observer->Header(image, field);
@@ -70,6 +73,21 @@ void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* obse
     told(Field::reserved);
 }
 
+void ReadSubHeaderFields(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k);
+
+}  // namespace
+
+void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* observer) {
+    InPartOfFile("the BM header", [&] { ReadHeaderFields(reader, image, observer); });
+}
+
+std::string PicturePixelsPart(std::int32_t k) { return "the pixels of picture " + std::to_string(k); }
+
+void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k) {
+    const std::string part = "the header of picture " + std::to_string(k);
+    InPartOfFile(part.c_str(), [&] { ReadSubHeaderFields(reader, cell, observer, k); });
+}
+
 std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header) {
     auto cell = std::make_unique<CImageCell>();
     cell->m_nWidth = header.m_nWidth;
@@ -83,7 +101,9 @@ std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header) {
     return cell;
 }
 
-void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k) {
+namespace {
+
+void ReadSubHeaderFields(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k) {
     using Field = BmFieldObserver::CellField;
     const auto told = [&](Field field) {
         if (observer) observer->Cell(cell, k, field);
@@ -111,6 +131,8 @@ void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* 
     reader.ReadBytes(cell.m_opaque4, sizeof cell.m_opaque4);
     told(Field::opaque4);
 }
+
+}  // namespace
 
 void CBmImage::ReadSinglePicture(BufferedReader& reader) {
     std::unique_ptr<CImageCell> cell = SingleCellOf(*this);
@@ -180,9 +202,7 @@ void PassOverBytes(BufferedReader& reader, std::size_t count) {
     }
 }
 
-}  // namespace
-
-SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
+SinglePixelReading ReadStoredPixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
                                     bool keepPixels) {
     // Two 16-bit factors cannot overflow 32 bits; a negative count (exactly
     // one factor negative) is a buffer that cannot be had.
@@ -210,6 +230,13 @@ SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& head
     return reading;
 }
 
+}  // namespace
+
+SinglePixelReading ReadSinglePixels(BufferedReader& reader, const CBmImage& header, CImageCell& cell,
+                                    bool keepPixels) {
+    return InPartOfFile("the pixels", [&] { return ReadStoredPixels(reader, header, cell, keepPixels); });
+}
+
 namespace {
 
 // A picture may hold fewer bytes than width * height; its buffer is then
@@ -224,17 +251,22 @@ std::size_t BufferSizeOf(const CImageCell& cell) {
 }  // namespace
 
 void CBmImage::ReadMultiplePictures(BufferedReader& reader) {
-    reader.ReadByte();
-    reader.ReadByte();
     const std::int32_t count = m_nAuxY;
-    for (std::int32_t i = 0; i < count; ++i) reader.ReadUInt32();  // offsets, never used
+    InPartOfFile(pictureOffsetsPart, [&] {
+        reader.ReadByte();
+        reader.ReadByte();
+        for (std::int32_t i = 0; i < count; ++i) reader.ReadUInt32();  // offsets, never used
+    });
 
     for (std::int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CImageCell>();
-        ReadBmSubHeader(reader, *cell);
-        reader.RequireBytes(cell->m_nDataSize);
-        cell->AllocatePixels(BufferSizeOf(*cell));
-        reader.ReadBytes(cell->m_pPixels.get(), cell->m_nDataSize);
+        ReadBmSubHeader(reader, *cell, nullptr, i);
+        const std::string part = PicturePixelsPart(i);
+        InPartOfFile(part.c_str(), [&] {
+            reader.RequireBytes(cell->m_nDataSize);
+            cell->AllocatePixels(BufferSizeOf(*cell));
+            reader.ReadBytes(cell->m_pPixels.get(), cell->m_nDataSize);
+        });
         std::fill(cell->m_pPixels.get() + cell->m_nDataSize,
                   cell->m_pPixels.get() + cell->PixelCount(), std::uint8_t{0});
         m_cells.push_back(std::move(cell));

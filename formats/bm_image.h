@@ -153,6 +153,12 @@ std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header);
 void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer = nullptr,
                      std::int32_t k = 0);
 
+// The parts of a multiple BM an end of file is told in: its offsets, and
+// "the pixels of picture k". (Its headers are told by ReadBmHeader and
+// ReadBmSubHeader, a single file's pixels by ReadSinglePixels.)
+constexpr const char* pictureOffsetsPart = "the picture offsets";
+std::string PicturePixelsPart(std::int32_t k);
+
 // How the pixels of a single file were read.
 enum class SinglePixelReading {
     stored,         // not compressed: width x height bytes from offset 32

@@ -1,6 +1,7 @@
 #include "formats/bm_pictures.h"
 
 #include "io/buffered_reader.h"
+#include "io/file_error.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,22 +15,38 @@ BmPictureReader::BmPictureReader(BufferedReader& reader, BmFieldObserver* observ
         m_count = 1;
         return;
     }
-    for (std::size_t offset = 32; offset < 34; ++offset) {
-        const std::uint8_t value = reader.ReadByte();
-        if (observer) observer->MultipleByte(offset, value);
-    }
-    m_count = std::max<std::int32_t>(h.m_nAuxY, 0);
-    // The offsets never position anything.
-    reader.RequireBytes(4 * static_cast<std::uint64_t>(m_count));
-    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_count));
-    for (std::uint32_t& offset : offsets) offset = reader.ReadUInt32();
-    if (observer) observer->Offsets(offsets);
+    InPartOfFile(pictureOffsetsPart, [&] {
+        for (std::size_t offset = 32; offset < 34; ++offset) {
+            const std::uint8_t value = reader.ReadByte();
+            if (observer) observer->MultipleByte(offset, value);
+        }
+        m_count = std::max<std::int32_t>(h.m_nAuxY, 0);
+        // The offsets never position anything.
+        reader.RequireBytes(4 * static_cast<std::uint64_t>(m_count));
+        std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_count));
+        for (std::uint32_t& offset : offsets) offset = reader.ReadUInt32();
+        if (observer) observer->Offsets(offsets);
+    });
 }
 
 std::unique_ptr<CImageCell> BmPictureReader::MultipleCell() {
     auto cell = std::make_unique<CImageCell>();
     ReadBmSubHeader(m_reader, *cell, m_observer, m_next - 1);
     return cell;
+}
+
+void BmPictureReader::ReadMultiplePixels(CImageCell& cell, bool drawable, std::int64_t area) {
+    const std::uint64_t data = cell.m_nDataSize;
+    if (!drawable) {
+        SkipBytes(m_reader, data);
+        return;
+    }
+    const std::uint64_t taken = std::min<std::uint64_t>(data, static_cast<std::uint64_t>(area));
+    m_reader.RequireBytes(data);
+    cell.AllocatePixels(static_cast<std::size_t>(area));
+    m_reader.ReadBytes(cell.m_pPixels.get(), static_cast<std::size_t>(taken));
+    std::fill(cell.m_pPixels.get() + taken, cell.m_pPixels.get() + area, std::uint8_t{0});
+    SkipBytes(m_reader, data - taken);
 }
 
 std::unique_ptr<CImageCell> BmPictureReader::Next(std::int64_t maxPixels) {
@@ -43,16 +60,7 @@ std::unique_ptr<CImageCell> BmPictureReader::Next(std::int64_t maxPixels) {
         if (m_observer) m_observer->SinglePixelsRead(m_header, m_singleReading);
         return cell;
     }
-    const std::uint64_t data = cell->m_nDataSize;
-    if (!drawable) {
-        SkipBytes(m_reader, data);
-        return cell;
-    }
-    const std::uint64_t taken = std::min<std::uint64_t>(data, static_cast<std::uint64_t>(area));
-    m_reader.RequireBytes(data);
-    cell->AllocatePixels(static_cast<std::size_t>(area));
-    m_reader.ReadBytes(cell->m_pPixels.get(), static_cast<std::size_t>(taken));
-    std::fill(cell->m_pPixels.get() + taken, cell->m_pPixels.get() + area, std::uint8_t{0});
-    SkipBytes(m_reader, data - taken);
+    const std::string part = PicturePixelsPart(m_next - 1);
+    InPartOfFile(part.c_str(), [&] { ReadMultiplePixels(*cell, drawable, area); });
     return cell;
 }

@@ -39,6 +39,8 @@ public:
 
 private:
     std::unique_ptr<CImageCell> MultipleCell();
+    // The pixels of a picture of a multiple file: kept when drawable, else passed over.
+    void ReadMultiplePixels(CImageCell& cell, bool drawable, std::int64_t area);
 
     BufferedReader& m_reader;
     BmFieldObserver* m_observer;

@@ -3,8 +3,10 @@
 #include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
+#include "io/file_error.h"
 
 #include <cstring>
+
 #include <memory>
 
 void CColormap::Serialize(BufferedReader& reader, ColormapFieldObserver* observer) {
@@ -12,19 +14,23 @@ void CColormap::Serialize(BufferedReader& reader, ColormapFieldObserver* observe
     const auto told = [&](Field field) {
         if (observer) observer->Read(*this, field);
     };
-    reader.ReadBytes(m_magic, sizeof m_magic);
-    told(Field::magic);
-    m_nVersion = reader.ReadInt32();
-    told(Field::version);
-    m_nTransparency = reader.ReadInt32();
-    told(Field::transparency);
-    reader.ReadBytes(m_reserved, sizeof m_reserved);
-    told(Field::reserved);
-    reader.ReadBytes(m_palette, sizeof m_palette);
+    InPartOfFile("the colormap header", [&] {
+        reader.ReadBytes(m_magic, sizeof m_magic);
+        told(Field::magic);
+        m_nVersion = reader.ReadInt32();
+        told(Field::version);
+        m_nTransparency = reader.ReadInt32();
+        told(Field::transparency);
+        reader.ReadBytes(m_reserved, sizeof m_reserved);
+        told(Field::reserved);
+    });
+    InPartOfFile("the colormap's palette", [&] { reader.ReadBytes(m_palette, sizeof m_palette); });
     told(Field::palette);
-    reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels);
+    InPartOfFile("the light levels", [&] { reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels); });
     told(Field::lightLevels);
-    if (m_nTransparency != 0) reader.ReadBytes(&m_transparencyTable[0][0], sizeof m_transparencyTable);
+    if (m_nTransparency != 0)
+        InPartOfFile("the transparency table",
+                     [&] { reader.ReadBytes(&m_transparencyTable[0][0], sizeof m_transparencyTable); });
     told(Field::transparencyTable);
 }
 

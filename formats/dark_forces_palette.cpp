@@ -3,14 +3,22 @@
 #include "formats/input_source.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
+#include "io/file_error.h"
 
 #include <memory>
 
 void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]) {
     const std::unique_ptr<File> file = OpenInput(path);
     BufferedReader reader(*file);
-    if (ReadPaletteColours(reader, bytes) < 256) ThrowEndOfFile();
+    if (ReadPaletteColours(reader, bytes) < 256) ThrowPaletteCutShort(reader);
     reader.Close();
+}
+
+void ThrowPaletteCutShort(const BufferedReader& reader) {
+    FileError ended(FileError::endOfFile, -1, std::string());
+    ended.endedAt = reader.Position();
+    ended.partOfFile = "the palette";
+    throw ended;
 }
 
 std::size_t ReadPaletteColours(BufferedReader& reader, std::uint8_t (&bytes)[768]) {

@@ -26,6 +26,10 @@ void ReadPaletteBytes(const std::string& path, std::uint8_t (&bytes)[768]);
 // palette. Raises FileError only when a read fails.
 std::size_t ReadPaletteColours(BufferedReader& reader, std::uint8_t (&bytes)[768]);
 
+// The endOfFile of a palette that ReadPaletteColours found short: where the
+// reader's file ended, in "the palette".
+[[noreturn]] void ThrowPaletteCutShort(const BufferedReader& reader);
+
 // A 6-bit component to 8 bits: trunc(v * (255 / 63) + 0.5) in double
 // arithmetic, low 8 bits kept, so values above 63 wrap (64 gives 3).
 std::uint8_t ExpandSixBit(std::uint8_t v);

@@ -4,6 +4,7 @@
 #include "formats/mat_layout.h"
 #include "io/buffered_reader.h"
 #include "io/file.h"
+#include "io/file_error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,15 +149,17 @@ void LoadMat(const std::string& path, CMatFile& mat) {
 
 void ReadMat(BufferedReader& reader, const std::string& path, CMatFile& mat, MatFieldObserver* observer) {
     const Told told(observer);
-    ReadHeader(reader, mat, path, told);
+    InPartOfFile("the MAT header", [&] { ReadHeader(reader, mat, path, told); });
     const auto count = static_cast<std::size_t>(mat.m_nRecordCount);
     for (std::size_t k = 0; k < count; ++k) {
         mat.m_records.emplace_back();
-        ReadRecord(reader, mat.m_records.back(), path, k, told);
+        const std::string part = "texture record " + std::to_string(k);
+        InPartOfFile(part.c_str(), [&] { ReadRecord(reader, mat.m_records.back(), path, k, told); });
     }
     for (std::size_t k = 0; k < count; ++k) {
         mat.m_textures.emplace_back();
-        ReadTexture(reader, mat.m_textures.back(), k, told);
+        const std::string part = "texture " + std::to_string(k);
+        InPartOfFile(part.c_str(), [&] { ReadTexture(reader, mat.m_textures.back(), k, told); });
     }
 }
 

@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
-void ThrowEndOfFile() { throw FileError(FileError::endOfFile, -1, std::string()); }
+void ThrowEndOfFile(std::optional<std::uint64_t> endedAt) {
+    FileError error(FileError::endOfFile, -1, std::string());
+    error.endedAt = endedAt;
+    throw error;
+}
 
 BufferedReader::BufferedReader(File& file) : m_file(file) {}
+
+// Every byte the file held has been given when it ends.
+void BufferedReader::ThrowEnded() const { ThrowEndOfFile(m_fromFile); }
 
 void BufferedReader::Fill(std::size_t count) {
     if (Available() >= count) return;
@@ -17,7 +24,8 @@ void BufferedReader::Fill(std::size_t count) {
     m_position = 0;
     while (m_end < count) {
         const std::size_t got = m_file.Read(m_buffer + m_end, bufferSize - m_end);
-        if (got == 0) ThrowEndOfFile();
+        if (got == 0) ThrowEnded();
+        m_fromFile += got;
         m_end += got;
     }
 }
@@ -60,7 +68,8 @@ void BufferedReader::ReadBytes(std::uint8_t* destination, std::size_t count) {
     // A long run goes straight from the file into its destination.
     while (count > 0) {
         const std::size_t got = m_file.Read(destination, count);
-        if (got == 0) ThrowEndOfFile();
+        if (got == 0) ThrowEnded();
+        m_fromFile += got;
         destination += got;
         count -= got;
     }
@@ -72,6 +81,7 @@ std::size_t BufferedReader::ReadUpTo(std::uint8_t* destination, std::size_t coun
         if (m_position == m_end) {
             m_position = m_end = 0;
             m_end = m_file.Read(m_buffer, bufferSize);
+            m_fromFile += m_end;
             if (m_end == 0) break;
         }
         const std::size_t piece = std::min(count - done, Available());
@@ -89,7 +99,9 @@ std::uint64_t BufferedReader::RemainingBytes() const {
 }
 
 void BufferedReader::RequireBytes(std::uint64_t count) const {
-    if (count > RemainingBytes()) ThrowEndOfFile();
+    // Known to be short: the file ends after what is left of it.
+    const std::uint64_t remaining = RemainingBytes();
+    if (count > remaining) ThrowEndOfFile(m_fromFile - Available() + remaining);
 }
 
 void BufferedReader::Close() { m_file.Close(); }

@@ -80,3 +80,18 @@ FileError::Kind KindFromOsError(std::uint32_t windowsError) {
     }
     return FileError::generic;
 }
+
+std::string WhereItEnded(const FileError& error) {
+    std::string where;
+    if (error.endedAt) where = "at byte " + std::to_string(*error.endedAt);
+    if (!error.partOfFile.empty()) where += (where.empty() ? "in " : ", in ") + error.partOfFile;
+    return where;
+}
+
+std::string FileErrorTextIn(FileError& error, const std::string& file) {
+    if (error.fileName.empty()) error.fileName = file;
+    const std::string text = error.MessageText();
+    const std::string where = WhereItEnded(error);
+    if (text.empty() || where.empty()) return text;
+    return text + " It ended " + where + ".";
+}

@@ -346,8 +346,9 @@ TEST_F(BmLoad, MultipleFilePictureShorterThanItsArea) {
     }
 }
 
-// A cut-off file ends the load with endOfFile; the pictures read completely
-// before the cut stay, the one being read is not added.
+// A cut-off file ends the load with endOfFile, which tells the length it
+// ended at and the part being read; the pictures read completely before the
+// cut stay, the one being read is not added.
 TEST_F(BmLoad, MultipleFileCutShort) {
     ByteBuilder file = MultipleHead(3, {1, 2, 3});
     const std::size_t headSize = file.Size();  // 34 + 12
@@ -362,15 +363,17 @@ TEST_F(BmLoad, MultipleFileCutShort) {
         const char* what;
         std::size_t size;
         std::size_t cells;
+        const char* part;
     };
     const Case cases[] = {
-        {"in the offset table", headSize - 1, 0},
-        {"after the offset table", headSize, 0},
-        {"in the first sub-header", headSize + 10, 0},
-        {"in the first picture's data", afterFirst - 1, 0},
-        {"in the second sub-header", afterFirst + 27, 1},
-        {"in the third picture's data", whole.size() - 1, 2},
-        {"right after the third sub-header", afterSecond + 28, 2},
+        {"in the main header", 20, 0, "the BM header"},
+        {"in the offset table", headSize - 1, 0, "the picture offsets"},
+        {"after the offset table", headSize, 0, "the header of picture 0"},
+        {"in the first sub-header", headSize + 10, 0, "the header of picture 0"},
+        {"in the first picture's data", afterFirst - 1, 0, "the pixels of picture 0"},
+        {"in the second sub-header", afterFirst + 27, 1, "the header of picture 1"},
+        {"in the third picture's data", whole.size() - 1, 2, "the pixels of picture 2"},
+        {"right after the third sub-header", afterSecond + 28, 2, "the pixels of picture 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,6 +382,7 @@ TEST_F(BmLoad, MultipleFileCutShort) {
         const FileError error = FileErrorOf([&] { fresh.Load(m_path); });
         EXPECT_EQ(error.kind, FileError::endOfFile);
         EXPECT_EQ(error.fileName, "");
+        EXPECT_EQ(WhereItEnded(error), "at byte " + std::to_string(c.size) + ", in " + c.part);
         ASSERT_EQ(fresh.m_cells.size(), c.cells);
         if (c.cells >= 1) {
             EXPECT_EQ(PixelsOf(*fresh.m_cells[0]), ByteRun(6, 0x10));

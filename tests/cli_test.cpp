@@ -384,7 +384,10 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
     // its colours 2 and 3 stand where a colormap's transparency flag would.
     const std::string palAsCmp = inputs / "palette-as.cmp";
     WriteFileBytes(palAsCmp, DarkForcesPalette());
-    const std::string unnamedEnd = "An attempt was made to access an unnamed file past its end.";
+    // The run's file is named in place of "an unnamed file", with where it ended.
+    const auto ended = [](const std::string& file, const std::string& where) {
+        return "An attempt was made to access " + file + " past its end. It ended " + where + ".";
+    };
     const TempDirectory directory;
     const std::string wall = directory / "wall.bm";
     const Case cases[] = {
@@ -400,7 +403,7 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
          {},
          {"warning: " + shortCmp +
               " holds 112 bytes, fewer than the 17216 a colormap needs; it looks like a colormap cut short",
-          shortCmp + ": " + unnamedEnd},
+          ended(shortCmp, "at byte 112, in the colormap's palette")},
          2},
         {"palette as colormap",
          pal,
@@ -409,9 +412,9 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
          {"warning: " + palAsCmp +
               " holds 768 bytes, fewer than the 82752 a colormap with a transparency table needs; it "
               "looks like a Dark Forces palette",
-          palAsCmp + ": " + unnamedEnd},
+          ended(palAsCmp, "at byte 768, in the colormap's palette")},
          2},
-        {"short BM", pal, cmp, ByteBuilder().Text("BM ").U8(0x1E).I16(4).Build(), {wall + ": " + unnamedEnd}, 5},
+        {"short BM", pal, cmp, ByteBuilder().Text("BM ").U8(0x1E).I16(4).Build(), {ended(wall, "at byte 6, in the BM header")}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -171,6 +172,34 @@ TEST(FileErrorMessage, WithFileInHandNamesTheInnermostFileAndKeepsTheText) {
     }
     // What the step returns comes back; without an error nothing is attached.
     EXPECT_EQ(WithFileInHand("a.bm", [] { return 7; }), 7);
+}
+
+// The command line's words: the file in place of "an unnamed file", and the
+// end's byte and part after, the innermost part kept; a named error and one
+// that is no end of file are shown as they are.
+TEST(FileErrorMessage, CommandLineWordsNameTheFileAndWhereItEnded) {
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an end inside two parts", [] { InPartOfFile("outer", [] { InPartOfFile("the BM header", [] { ThrowEndOfFile(5); }); }); },
+         "An attempt was made to access x.bm past its end. It ended at byte 5, in the BM header."},
+        {"an end of no part", [] { ThrowEndOfFile(9); }, "An attempt was made to access x.bm past its end. It ended at byte 9."},
+        {"an end of nothing known", [] { ThrowEndOfFile(); }, "An attempt was made to access x.bm past its end."},
+        {"a named error", [] { InPartOfFile("the BM header", [] { throw FileError(FileError::fileNotFound, 2, "y.bm"); }); },
+         "y.bm was not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.raise();
+            ADD_FAILURE() << "no error passed out";
+        } catch (FileError& error) {
+            EXPECT_EQ(FileErrorTextIn(error, "x.bm"), c.expected);
+        }
+    }
 }
 
 // The Windows code table, written out group by group.

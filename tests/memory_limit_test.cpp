@@ -23,7 +23,10 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
 
 #else
 
-const std::string unnamedEnd = "An attempt was made to access an unnamed file past its end.";
+// The file's end, named, and where it came.
+std::string EndedIn(const std::string& file, const std::string& where) {
+    return "An attempt was made to access " + file + " past its end. It ended " + where + ".";
+}
 
 // A 256-entry palette file of 6-bit components (PAL) and a colormap (CMP)
 // without a transparency table; their colours do not matter here.
@@ -58,12 +61,14 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
         std::string message;  // after "vorlix-cli: "
         bool namesTheFile;    // the file in hand comes first, as the message names none
     };
+    TempDirectory work;
     ByteBuilder single = MainHeader(32767, 32767, 0);
     single.Repeat(28, 9);  // 60 bytes claiming 1 GiB of pixels
     const Case cases[] = {
-        {"single, 32767 x 32767 pixels in 60 bytes", single.Build(), unnamedEnd, true},
-        {"multiple, a picture of 4 GiB - 1 data bytes in 66 bytes",
-         MultipleWithOnePicture(64, 64, 0xFFFFFFFF), unnamedEnd, true},
+        {"single, 32767 x 32767 pixels in 60 bytes", single.Build(), EndedIn(work / "b.bm", "at byte 60, in the pixels"),
+         false},
+        {"multiple, a picture of 4 GiB - 1 data bytes in 66 bytes", MultipleWithOnePicture(64, 64, 0xFFFFFFFF),
+         EndedIn(work / "b.bm", "at byte 66, in the pixels of picture 0"), false},
         // Data that fit in the file but an area of 1 GiB that pads them: the
         // buffer is a real allocation, which the limit refuses.
         {"multiple, a 32767 x 32767 picture holding no bytes", MultipleWithOnePicture(32767, 32767, 0),
@@ -74,7 +79,6 @@ TEST(MemoryLimitTest, HostileHeadersEndWithTheirMessageUnderUlimit) {
     WriteFileBytes(inputs / "jk.cmp", Colormap());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDirectory work;
         // a.bm, a 2 x 2 single picture, comes first in the listing and converts.
         WriteFileBytes(work / "a.bm", MainHeader(2, 2, 0).U8s({1, 2, 3, 4}).Build());
         WriteFileBytes(work / "b.bm", c.bm);

@@ -163,7 +163,7 @@ TEST_F(ViewCommands, PngGoesOnAfterAFileThatFailsAndExitsOne) {
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError,
-              "vorlix-cli: An attempt was made to access " + work / "short.bm" + " past its end." + newline +
+              "vorlix-cli: An attempt was made to access " + work / "short.bm" + " past its end. It ended at byte 34, in the pixels." + newline +
                   "vorlix-cli: " + work / "notes.txt" + " is neither a BM nor a MAT file." + newline +
                   "vorlix-cli: " + work / "missing.mat" + " was not found." + newline);
     EXPECT_FALSE(FileExists(work / "short.bm.png"));
@@ -639,11 +639,14 @@ TEST_F(ViewCommands, InfoReportsDamagedFilesAndGoesOn) {
         std::string message;  // after "vorlix-cli: ", with {} for the path
     };
     const Case cases[] = {
-        {"truncated BM", "cut.bm", SingleBm(3, 2, {1, 2, 3}), "An attempt was made to access {} past its end."},
-        {"short PAL", "short.pal", Bytes(767, 1), "An attempt was made to access {} past its end."},
+        {"truncated BM", "cut.bm", SingleBm(3, 2, {1, 2, 3}),
+         "An attempt was made to access {} past its end. It ended at byte 35, in the pixels."},
+        {"short PAL", "short.pal", Bytes(767, 1),
+         "An attempt was made to access {} past its end. It ended at byte 767, in the palette."},
         {"short CMP", "short.cmp", ByteBuilder().Text("CMP ").I32(30).I32(1).Repeat(17216, 0).Build(),
-         "An attempt was made to access {} past its end."},
-        {"truncated MAT", "cut.mat", MatFileBytes({{2, 2, 1, {1, 2, 3}}}), "An attempt was made to access {} past its end."},
+         "An attempt was made to access {} past its end. It ended at byte 17228, in the transparency table."},
+        {"truncated MAT", "cut.mat", MatFileBytes({{2, 2, 1, {1, 2, 3}}}),
+         "An attempt was made to access {} past its end. It ended at byte 143, in texture 0."},
         {"foreign MAT", "new.mat", ByteBuilder().Text("MAT ").I32(50).I32(2).I32(1).I32(1).I32(0).I32(16).Repeat(48, 0).Build(),
          "{} is not a MAT file of 8-bit textures: it has 16 bits per pixel, not 8."},
         {"unknown kind", "notes.txt", ByteBuilder().Text("hello").Build(),
@@ -741,9 +744,9 @@ TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
     };
     const Case cases[] = {
         {"a short palette", {"png", "-p", work / "short.pal", work / "WALL.BM"}, 1,
-         "vorlix-cli: An attempt was made to access " + work / "short.pal" + " past its end." + newline},
+         "vorlix-cli: An attempt was made to access " + work / "short.pal" + " past its end. It ended at byte 700, in the palette." + newline},
         {"a short colormap", {"png", "-c", work / "short.cmp", work / "WALL.mat"}, 1,
-         "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end." + newline},
+         "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end. It ended at byte 112, in the colormap's palette." + newline},
         {"an empty colormap name", {"png", "-c", "", work / "WALL.mat"}, 2,
          "vorlix-cli: empty file name for --colormap" + newline +
              "Try 'vorlix-cli png --help' for more information." + newline},

@@ -143,7 +143,8 @@ TEST_F(HostileInputs, ADamagedFileShowsEveryFieldReadBeforeItsError) {
     WriteFileBytes(work / "CUT.BM", cut.Build());
     const ProcessResult result = RunScript("exec timeout 20 \"$CLI\" info \"$1\"", {work / "CUT.BM"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardError, "vorlix-cli: An attempt was made to access " + work / "CUT.BM" + " past its end.\n");
+    EXPECT_EQ(result.standardError, "vorlix-cli: An attempt was made to access " + work / "CUT.BM" +
+                                        " past its end. It ended at byte 14, in the BM header.\n");
     EXPECT_TRUE(Contains(result.standardOutput, "\ntransparency: 62 (0x3E, index 0 is see-through)\n"
                                                 "log2 height: 6 (2^6 = 64, the height)\n"))
         << result.standardOutput;
@@ -215,7 +216,8 @@ TEST_F(HostileInputs, ClaimsCostNoMemoryUnderUlimit) {
         const ProcessResult result = RunScript(limited + command + " \"$1\"", {work / "CLAIM.BM", palette});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.standardError,
-                  "vorlix-cli: An attempt was made to access " + work / "CLAIM.BM" + " past its end.\n");
+                  "vorlix-cli: An attempt was made to access " + work / "CLAIM.BM" +
+                      " past its end. It ended at byte 60, in the pixels.\n");
     }
 
     // A picture that is in the file and small enough to draw, 8192 x 8192,
@@ -233,7 +235,8 @@ TEST_F(HostileInputs, ClaimsCostNoMemoryUnderUlimit) {
     const ProcessResult piped = RunScript("cat \"$1\" | { " + limited + "png -p \"$2\" -o \"$3\" /dev/stdin; }",
                                           {work / "CLAIM.BM", palette, work.Path()});
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(piped.standardError, "vorlix-cli: An attempt was made to access /dev/stdin past its end.\n");
+    EXPECT_EQ(piped.standardError,
+              "vorlix-cli: An attempt was made to access /dev/stdin past its end. It ended at byte 60, in the pixels.\n");
 }
 
 #endif

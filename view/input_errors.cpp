@@ -30,8 +30,8 @@ std::string MessageOfCaughtError(const std::string& path) {
     try {
         throw;
     } catch (FileError& error) {
-        if (error.fileName.empty()) error.fileName = FileOf(error, path);
-        return TextOrInternal(error);
+        const std::string message = FileErrorTextIn(error, FileOf(error, path));
+        return message.empty() ? VORLIX_TEXT_INTERNAL_ERROR : message;
     } catch (const ViewError& error) {
         return error.NamesNoFile() ? QuotedFileOf(error, path) + ": " + error.Text() : TextOrInternal(error);
     } catch (const OutOfMemory& error) {

@@ -35,7 +35,7 @@ void PrintPalFields(FieldPrinter& print, bool listColours) {
     const std::size_t complete = ReadPaletteColours(print.Reader(), stored);
     if (complete < 256) {
         print.Number("complete colours", static_cast<std::int64_t>(complete), "of 256");
-        ThrowEndOfFile();
+        ThrowPaletteCutShort(print.Reader());
     }
     int largest = 0, aboveSixBits = 0;
     for (const std::uint8_t component : stored) {
