@@ -2,6 +2,7 @@
 
 #include "cmdline/console_platform.h"
 #include "core/output_name.h"
+#include "formats/bm_image.h"
 #include "formats/colormap.h"
 #include "formats/file_kind.h"
 #include "formats/input_source.h"
@@ -66,6 +67,21 @@ std::string LooksLike(const FileStart& start) {
     return "no colormap";
 }
 
+// What a file's contents say it is: its signature, else its size (names say
+// nothing here: each was named as the kind expected).
+FileKind KindOfContents(const std::uint8_t* first, std::size_t length, std::uint64_t size) {
+    const FileSniff sniff = SniffKind(first, length, size, std::string());
+    return sniff.bySignature != FileKind::unknown ? sniff.bySignature : sniff.bySize;
+}
+
+// "PATH: no BM signature (it looks like a MAT file); read as a BM all the same".
+std::string KindWarning(const std::string& path, const std::string& missing, FileKind looksLike,
+                        const std::string& readAs) {
+    std::string text = QuotedName(path) + ": " + missing;
+    if (looksLike != FileKind::unknown) text += std::string(" (it looks like a ") + KindName(looksLike) + " file)";
+    return text + "; read as " + readAs + " all the same";
+}
+
 }  // namespace
 
 std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names, bool lowerCase) {
@@ -89,15 +105,34 @@ std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& na
     return warnings;
 }
 
+std::optional<std::string> TextureWarning(const std::string& path, File& file) {
+    std::uint8_t head[4];
+    std::size_t length = 0;
+    while (length < sizeof head) {
+        const std::size_t got = file.Read(head + length, sizeof head - length);
+        if (got == 0) break;
+        length += got;
+    }
+    if (IsBmSignature(head, length)) return std::nullopt;
+    return KindWarning(path, "no BM signature", KindOfContents(head, length, file.RemainingBytes() + length),
+                       "a BM");
+}
+
 std::optional<std::string> PaletteWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
-    if (!start || !IsCmpSignature(start->First(), start->head.size())) return std::nullopt;
-    return QuotedName(path) + " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same";
+    if (!start) return std::nullopt;
+    // A palette has no signature: any other kind's is a sign of a mistake.
+    const FileSniff sniff = SniffKind(start->First(), start->head.size(), File::unknownSize, std::string());
+    if (sniff.bySignature == FileKind::unknown) return std::nullopt;
+    return KindWarning(path, "not a PAL file", sniff.bySignature, "a palette");
 }
 
 std::optional<std::string> ColormapWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
     if (!start) return std::nullopt;
+    const FileKind kind = KindOfContents(start->First(), start->head.size(), start->size);
+    if (kind == FileKind::bm || kind == FileKind::mat || kind == FileKind::gob)
+        return KindWarning(path, "no CMP signature", kind, "a colormap");
     const bool transparency = start->head.size() >= 12 && Int32At(start->head, 8) != 0;
     const std::uint64_t needed = transparency ? colormapWithTransparencySize : colormapSize;
     if (start->size >= needed) return std::nullopt;

@@ -63,12 +63,24 @@ std::optional<std::string> InputPath(const std::string& named, const char* defau
     return std::nullopt;
 }
 
+// An input that cannot be opened gets no warning: the run says why.
+void WarnAboutTexture(const RunInputs& inputs, std::size_t index) {
+    try {
+        const std::unique_ptr<File> file = inputs.Open(index);
+        if (const std::optional<std::string> warning = TextureWarning(inputs.PathOf(index), *file)) Warn(*warning);
+    } catch (const CException&) {
+    }
+}
+
 void WarnAboutInputs(const ConversionSettings& settings, const RunInputs& inputs) {
     if (const std::optional<std::string> warning = PaletteWarning(settings.palettePath)) Warn(*warning);
     if (!settings.keepColours)
         if (const std::optional<std::string> warning = ColormapWarning(settings.colormapPath)) Warn(*warning);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < inputs.Count(); ++i) names.push_back(inputs.NameOf(i));
+    for (std::size_t i = 0; i < inputs.Count(); ++i) {
+        names.push_back(inputs.NameOf(i));
+        WarnAboutTexture(inputs, i);
+    }
     for (const std::string& warning : SharedOutputWarnings(names, settings.lowerCaseNames)) Warn(warning);
 }
 

@@ -158,7 +158,7 @@ TEST_F(CliArchiveTest, PaletteAndColormapInsideAnArchiveAreWarnedAbout) {
     EXPECT_EQ(palette.exitCode, 0) << palette.standardError;
     EXPECT_EQ(palette.standardError,
               Lines({programName + ": warning: " + inputs +
-                     "/CMP.PAL begins with 'CMP ', the signature of a colormap; it is read as a palette all the same"}));
+                     "/CMP.PAL: not a PAL file (it looks like a CMP file); read as a palette all the same"}));
 
     const ProcessResult shortColormap = Run(Converting({"-q", "-c", inputs + "/short.cmp", "-o", work / "out", archive}));
     EXPECT_EQ(shortColormap.exitCode, 1);

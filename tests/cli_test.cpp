@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -439,20 +440,52 @@ TEST_F(CliTest, RunErrorsEndWithTheirMessageAndExitOne) {
     }
 }
 
-// A colormap's signature at the head of the palette: the run goes on as
-// the rules say, reading the header as colours, but not without a word.
-TEST_F(CliTest, PaletteThatIsAColormapIsWarnedAboutAndStillRead) {
-    WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+// A file of another kind where a palette, a colormap or a texture is
+// expected: the run goes on as the rules say, reading it as the kind
+// expected, but not without a word naming both kinds.
+TEST_F(CliTest, FilesOfAnotherKindAreWarnedAboutAndStillRead) {
     const std::string cmpAsPalette = inputs / "colormap-as.pal";
     WriteFileBytes(cmpAsPalette, Colormap());
+    const std::string bmAsPalette = inputs / "texture-as.pal";
+    WriteFileBytes(bmAsPalette, SingleBm(4, 2, wideColumns));
+    const std::string matAsColormap = inputs / "material-as.cmp";
+    WriteFileBytes(matAsColormap, MatFileBytes({{4, 2, 1, wideLevel0}}));
+    const std::string warning = programName + ": warning: ";
+    struct Case {
+        const char* what;
+        std::string palette, colormap;
+        Bytes input;  // written as c.bm beside b.bm
+        int exitCode;
+        std::vector<std::string> warnings;  // the first lines on standard error
+    };
+    const Case cases[] = {
+        {"a colormap as the palette", cmpAsPalette, colormap, {}, 0,
+         {warning + cmpAsPalette + ": not a PAL file (it looks like a CMP file); read as a palette all the same"}},
+        {"a texture as the palette", bmAsPalette, colormap, {}, 1,
+         {warning + bmAsPalette + ": not a PAL file (it looks like a BM file); read as a palette all the same"}},
+        {"a material as the colormap", palette, matAsColormap, {}, 1,
+         {warning + matAsColormap + ": no CMP signature (it looks like a MAT file); read as a colormap all the same"}},
+        {"a material named as a texture", palette, colormap, MatFileBytes({{2, 2, 1, {1, 2, 3, 4}}}), 0,
+         {warning + work.Path() + "c.bm: no BM signature (it looks like a MAT file); read as a BM all the same"}},
+        {"a palette named as a texture", palette, colormap, DarkForcesPalette(), 0,
+         {warning + work.Path() + "c.bm: no BM signature (it looks like a PAL file); read as a BM all the same"}},
+        {"text named as a texture", palette, colormap, ByteBuilder().Text("not a bm").Build(), 1,
+         {warning + work.Path() + "c.bm: no BM signature; read as a BM all the same"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(work / "b.bm", SingleBm(4, 2, wideColumns));
+        if (!c.input.empty()) WriteFileBytes(work / "c.bm", c.input);
 
-    const ProcessResult result = Run({"-p", cmpAsPalette, "-c", colormap, "--no-convert", WorkArgument()});
+        const ProcessResult result = Run({"-p", c.palette, "-c", c.colormap, "--no-convert", WorkArgument()});
 
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardError,
-              Lines({programName + ": warning: " + cmpAsPalette +
-                     " begins with 'CMP ', the signature of a colormap; it is read as a palette all the same"}));
-    EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.standardError.substr(0, Lines(c.warnings).size()), Lines(c.warnings));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(ReadFileBytes(work / "b.mat"), MatFileBytes({{4, 2, 1, wideLevel0}}));
+        }
+        std::remove((work / "c.bm").c_str());
+    }
 }
 
 TEST_F(CliTest, DirectoryWithoutBmFilesIsWarnedAboutAfterTheRun) {
