@@ -24,7 +24,7 @@ struct Command {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"", {"DIRECTORY", "--output=DIR|FILE.gob ARCHIVE"}, "", RunConverter},
-        {"check", {"DIRECTORY|ARCHIVE|BM|CMP..."}, "Jedi Knight's limits, checked without writing", RunCheckCommand},
+        {"check", {"DIRECTORY|ARCHIVE|BM|MAT|CMP..."}, "Jedi Knight's limits, checked without writing", RunCheckCommand},
         {"colormap", {"PAL FILE.cmp"}, "a Jedi Knight colormap of a Dark Forces palette", RunColormapCommand},
         {"png", {"BM|MAT..."}, "PNG pictures of BM and MAT files", RunPng},
         {"sheet", {"DIRECTORY|ARCHIVE"}, "a contact sheet: each BM beside its MAT", RunSheet},

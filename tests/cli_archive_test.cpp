@@ -304,6 +304,11 @@ TEST_F(CliArchiveTest, AutomaticMipmapsShowTheirCountsAndCheckTakesThemToo) {
 
 TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
     WriteFileBytes(work / "old.cmp", Colormap(29));
+    WriteFileBytes(work / "odd.mat", MatFileBytes({{3, 1, 1, {1, 2, 3}}}));
+    WriteFileBytes(work / "MATS.GOB",
+                   DarkForcesGob({{"FINE.MAT", MatFileBytes({{4, 4, 1, Bytes(16, 7)}})}, {"NONE.MAT", MatFileBytes({{2, 2, 0, {}}})}}));
+    WriteFileBytes(work / "p.pal", Palette());
+    WriteFileBytes(work / "notes.txt", ByteBuilder().Text("hello").Build());
     MakeDirectory(work / "clean");
     WriteFileBytes(work / "clean" + pathSeparator + "A.BM", SingleBm(4, 4, square));
     const std::string clean = work / "clean";
@@ -344,6 +349,25 @@ TEST_F(CliArchiveTest, CheckReportsWithoutWritingAndTellsByItsStatus) {
         {{"check", "--colormap", work / "old.cmp", clean},
          1,
          {programName + ": warning: " + work / "old.cmp" + ": colormap version 29; Jedi Knight reads only version 30"}},
+        // MAT files and archives of them are checked from their own headers.
+        {{"check", work / "odd.mat"},
+         1,
+         {programName + ": warning: " + work / "odd.mat" +
+              ": the picture is 3 x 1 pixels; Jedi Knight draws only sides that are powers of two",
+          programName + ": warning: " + work / "odd.mat" +
+              ": level 0 of the picture is 3 pixels wide, not a multiple of 4: the engine's desktop builds misread it"}},
+        {{"check", work / "MATS.GOB"},
+         1,
+         {programName + ": warning: " + work / "MATS.GOB" +
+              "/NONE.MAT: no mipmap level: Jedi Knight cannot draw this material"}},
+        // Other kinds are refused by name.
+        {{"check", work / "p.pal"},
+         1,
+         {programName + ": " + work / "p.pal" + " is a PAL file; check takes BM, MAT and CMP files, directories and GOB archives"}},
+        {{"check", work / "notes.txt"},
+         1,
+         {programName + ": " + work / "notes.txt" +
+              " is of no kind it knows; check takes BM, MAT and CMP files, directories and GOB archives"}},
         // A file that cannot be read is reported; the next source is still checked.
         {{"check", work / "missing.bm", archive}, 1, {programName + ": " + work / "missing.bm was not found.", oddWarning, oddMisread}},
     };

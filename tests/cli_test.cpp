@@ -595,7 +595,7 @@ TEST_F(CliTest, HelpListsEveryCommandWithItsOperands) {
         std::string operands;
     };
     const Case cases[] = {
-        {"check", "DIRECTORY|ARCHIVE|BM|CMP..."},
+        {"check", "DIRECTORY|ARCHIVE|BM|MAT|CMP..."},
         {"png", "BM|MAT..."},
         {"sheet", "DIRECTORY|ARCHIVE"},
         {"info", "BM|MAT|PAL|CMP..."},
