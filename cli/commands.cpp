@@ -4,6 +4,7 @@
 #include "cli/colormap_command.h"
 #include "cmdline/program_basics.h"
 #include "view/info_command.h"
+#include "view/list_command.h"
 #include "view/png_command.h"
 #include "view/sheet_command.h"
 
@@ -28,7 +29,8 @@ const std::vector<Command>& Commands() {
         {"colormap", {"PAL FILE.cmp"}, "a Jedi Knight colormap of a Dark Forces palette", RunColormapCommand},
         {"png", {"BM|MAT..."}, "PNG pictures of BM and MAT files", RunPng},
         {"sheet", {"DIRECTORY|ARCHIVE"}, "a contact sheet: each BM beside its MAT", RunSheet},
-        {"info", {"BM|MAT|PAL|CMP..."}, "the header fields of BM, MAT, PAL and CMP files", RunInfo},
+        {"info", {"BM|MAT|PAL|CMP|ARCHIVE..."}, "the header fields of BM, MAT, PAL, CMP and GOB files", RunInfo},
+        {"list", {"ARCHIVE..."}, "the entries of GOB archives, a line each", RunList},
     };
     return commands;
 }

@@ -1,6 +1,6 @@
 // The commands of vorlix-cli, chosen by the very first argument spelled
 // exactly so: check (cli/check_command.h), colormap (cli/colormap_command.h),
-// png, sheet and info (view/); their
+// png, sheet, info and list (view/); their
 // operands are in the table of cli/commands.cpp, which the converter's --help
 // shows. Anything else is the conversion's command line as it always was
 // (cli/main.cpp): a directory called "png" is converted by naming it

@@ -94,6 +94,8 @@ void CGobArchive::ReadCatalogue() {
         fail("its catalogue offset " + std::to_string(catalogueOffset) + " lies outside the file of " +
              std::to_string(size) + " bytes");
 
+    m_catalogueOffset = static_cast<std::uint32_t>(catalogueOffset);
+    m_size = size;
     m_file->SeekTo(catalogueOffset);
     BufferedReader catalogue(*m_file);
     const std::uint64_t count = catalogue.ReadUInt32();

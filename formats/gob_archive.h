@@ -78,6 +78,9 @@ public:
 
     GobKind Kind() const { return m_kind; }
     const std::string& Path() const { return m_path; }
+    // The header's catalogue offset, and the archive's size in bytes.
+    std::uint32_t CatalogueOffset() const { return m_catalogueOffset; }
+    std::uint64_t Size() const { return m_size; }
     // In catalogue order.
     const std::vector<GobEntry>& Entries() const { return m_entries; }
 
@@ -96,6 +99,8 @@ private:
     std::shared_ptr<File> m_file;
     std::string m_path;
     GobKind m_kind = GobKind::darkForces;
+    std::uint32_t m_catalogueOffset = 0;
+    std::uint64_t m_size = 0;
     std::vector<GobEntry> m_entries;
 };
 

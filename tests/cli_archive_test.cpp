@@ -122,6 +122,64 @@ TEST_F(CliArchiveTest, AnArchiveIntoOneGobAndAnArchiveWithoutAPlaceForItsMats) {
               Lines({programName + ": " + archive + ": a GOB archive as the source needs --output DIR or --output FILE.gob"}));
 }
 
+// list prints each entry of either game's archive, a line each: offset,
+// size, name, kind told as every command tells it; info prints the header
+// fields before the same catalogue.
+TEST_F(CliArchiveTest, ListAndInfoShowWhatEitherGamesArchiveHolds) {
+    const std::string mixed = work / "MIXED.GOB";
+    WriteFileBytes(mixed, DarkForcesGob({{"WALL.BM", SingleBm(2, 2, square)},
+                                         {"SECBASE.PAL", Palette()},
+                                         {"X.MAT", MatFileBytes({{2, 2, 1, square}})},
+                                         {"NOTES.TXT", ByteBuilder().Text("hello").Build()}}));
+    const std::string jk = work / "jk.gob";
+    ASSERT_EQ(Run(Converting({"-q", "-o", jk, archive})).exitCode, 0);
+    const std::vector<std::string> mixedLines = {
+        "         8         48  WALL.BM      BM",
+        "        56        768  SECBASE.PAL  PAL",
+        "       824        156  X.MAT        MAT",
+        "       980          5  NOTES.TXT    unknown",
+    };
+    const std::vector<std::string> jkLines = {
+        "       288        143  mat/odd.mat   MAT",
+        "       431        156  mat/wall.mat  MAT",
+    };
+    const ProcessResult one = Run({"list", mixed});
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.standardOutput, Lines(mixedLines));
+    EXPECT_EQ(one.standardError, "");
+
+    // Of several, each list follows its name; one that is no archive is
+    // reported and the next is still listed.
+    const ProcessResult several = Run({"list", jk, colormap, mixed});
+    EXPECT_EQ(several.exitCode, 1);
+    std::vector<std::string> expected = {jk + ":"};
+    expected.insert(expected.end(), jkLines.begin(), jkLines.end());
+    expected.insert(expected.end(), {"", colormap + ":", "", mixed + ":"});
+    expected.insert(expected.end(), mixedLines.begin(), mixedLines.end());
+    EXPECT_EQ(several.standardOutput, Lines(expected));
+    EXPECT_EQ(several.standardError,
+              Lines({programName + ": " + colormap + " is not a readable GOB archive: it does not begin with \"GOB\"."}));
+
+    const ProcessResult info = Run({"info", jk});
+    EXPECT_EQ(info.exitCode, 0);
+    std::vector<std::string> fields = {"file: " + jk, "size: 587 bytes", "kind: GOB (by its signature)",
+                                       "game: Jedi Knight (\"GOB \")", "version: 20", "catalogue offset: 12",
+                                       "entry count: 2", "entries:"};
+    fields.insert(fields.end(), jkLines.begin(), jkLines.end());
+    EXPECT_EQ(info.standardOutput, Lines(fields));
+}
+
+// A directory where files are expected is refused by name, as cat refuses it.
+TEST_F(CliArchiveTest, InfoAndPngRefuseADirectoryByName) {
+    for (const char* command : {"info", "png"}) {
+        SCOPED_TRACE(command);
+        const ProcessResult result = Run({command, work.Path(), colormap});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.standardError.rfind(programName + ": " + work.Path() + ": is a directory" + newline, 0), 0u)
+            << result.standardError;
+    }
+}
+
 // A path into an archive is read as the file system reads one: empty and "."
 // segments name nothing.
 TEST_F(CliArchiveTest, PathsIntoAnArchiveSkipEmptyAndDotSegments) {

@@ -2,7 +2,11 @@
 
 #include "view/field_printer.h"
 #include "view/view_error.h"
+#include "view/archive_catalogue.h"
+#include "cmdline/console_platform.h"
+#include "formats/gob_archive.h"
 #include "formats/input_source.h"
+#include "io/quoted_name.h"
 
 #include <string>
 
@@ -10,6 +14,10 @@ std::uint64_t BytesLeft(BufferedReader& reader, InputFile& input) {
     const std::uint64_t known = reader.RemainingBytes();
     if (known != File::unknownSize) return known;
     return reader.Buffered() + input.ReadToEnd();
+}
+
+void RefuseDirectory(const std::string& path) {
+    if (IsDirectory(path)) throw ViewError(QuotedName(path) + ": is a directory");
 }
 
 FileSniff SniffViewedInput(InputFile& input) {
@@ -39,6 +47,11 @@ std::string KindLine(const FileSniff& sniff) {
 }  // namespace
 
 void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FILE* out) {
+    RefuseDirectory(path);
+    if (IsArchiveSource(path)) {
+        PrintArchiveInfo(path, out);
+        return;
+    }
     const std::unique_ptr<InputFile> input = OpenInput(path);
     const FileSniff sniff = SniffViewedInput(*input);
     BufferedReader reader(*input);

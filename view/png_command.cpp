@@ -144,6 +144,7 @@ void PngOfMat(PngRun& run, const std::string& input, BufferedReader& reader) {
 }
 
 void PngOfInput(PngRun& run, const std::string& path) {
+    RefuseDirectory(path);
     run.base = PngBase(path, run.options.outputDirectory);
     const std::unique_ptr<InputFile> input = OpenInput(path);
     const FileKind kind = SniffViewedInput(*input).Kind();
