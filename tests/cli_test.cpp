@@ -598,7 +598,8 @@ TEST_F(CliTest, HelpListsEveryCommandWithItsOperands) {
         {"check", "DIRECTORY|ARCHIVE|BM|MAT|CMP..."},
         {"png", "BM|MAT..."},
         {"sheet", "DIRECTORY|ARCHIVE"},
-        {"info", "BM|MAT|PAL|CMP..."},
+        {"info", "BM|MAT|PAL|CMP|ARCHIVE..."},
+        {"list", "ARCHIVE..."},
     };
     const std::string help = Run({"--help"}).standardOutput;
     EXPECT_EQ(help.rfind(Lines({"Usage: vorlix-cli [OPTION]... DIRECTORY",

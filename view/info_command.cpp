@@ -25,8 +25,10 @@ const std::vector<OptionLine>& OptionTable() {
 
 std::string InfoHelp() {
     return std::string("Usage: ") + programName + " info [OPTION]... FILE...\n" +
-           "Print the header fields of BM, MAT, PAL and CMP files, one field a line. A\n"
-           "FILE may lie inside a GOB archive: DARK.GOB/WALL.BM.\n"
+           "Print the header fields of BM, MAT, PAL and CMP files, one field a line, and\n"
+           "those of GOB archives, followed by their entries as list prints them. The\n"
+           "kind is told by the signature, else the extension. A FILE may lie inside a\n"
+           "GOB archive: DARK.GOB/WALL.BM. A directory is refused.\n"
            "\n" +
            OptionHelp(OptionTable()) +
            "\n"
