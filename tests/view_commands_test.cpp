@@ -558,6 +558,19 @@ Bytes DarkForcesCmp(std::size_t size) {
     return bytes;
 }
 
+// One 2 x 2 texture of two levels, colour 0 see-through, drawn in colour 163
+// where no texture is: the header, a record whose offset 4 is the solid
+// colour, and a texture head whose offsets 8 and 16 are the key.
+Bytes KeyedMat() {
+    ByteBuilder mat;
+    AppendMatHeader(mat, 1);
+    mat.I32(8).I32(163);
+    for (int i = 0; i < 4; ++i) mat.U32(0x3F800000);
+    mat.I32(0).I32(0).U32(0xBFF78482).I32(0);
+    mat.I32(2).I32(2).I32(1).I32(0).I32(0).I32(2).U8s({0, 1, 2, 3, 0});
+    return mat.Build();
+}
+
 TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
     struct Case {
         const char* what;
@@ -586,6 +599,13 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
           "bits per pixel: 8", "record 0 type: 8 (texture)", "record 0 floats: 1 1 1 1",
           "record 0 constant: 0xBFF78482 (as in every texture record)", "record 0 texture index: 0",
           "texture 0 width: 3", "texture 0 mipmap levels: 3", "texture 0 levels: 3 x 2, 1 x 1, 1 empty"}},
+        // A texture keyed and with a solid colour, as --transparency and
+        // --solid-colour write it: every field by what it does.
+        {"MAT with a colour key and a solid colour", "keyed.mat", KeyedMat(),
+         {"texture count: 1", "colour mode: 0 (indexed)", "channel bits, shifts and losses: 0 0 0 0 0 0 0 0 0 0 0 0",
+          "record 0 solid colour: 163 (the index drawn where no texture is)",
+          "texture 0 colour key: 1 (used: pixels of the key index are see-through)", "texture 0 unknown at 12: 0",
+          "texture 0 colour key index: 0", "texture 0 levels: 2 x 2, 1 x 1"}},
         {"MAT named as a BM", "odd.bm", MatFileBytes({}), {"kind: MAT (by its signature; its extension says BM)", "record count: 0"}},
         {"PAL", "game.pal", wrappingPal,
          {"size: 768 bytes", "kind: PAL (by its extension)", "largest component: 64",
@@ -619,6 +639,10 @@ TEST_F(ViewCommands, InfoDecodesEachKindOfFile) {
         for (const std::string& line : c.lines)
             EXPECT_TRUE(Contains(newline + result.standardOutput, newline + line + newline))
                 << line << " in:" << newline << result.standardOutput;
+        // No field a conversion writes goes by that name.
+        if (Contains(result.standardOutput, "kind: MAT")) {
+            EXPECT_FALSE(Contains(result.standardOutput, "reserved")) << result.standardOutput;
+        }
     }
 }
 

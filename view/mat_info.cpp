@@ -38,9 +38,15 @@ public:
                 break;
             case HeaderField::recordCount: m_print.Number("record count", mat.m_nRecordCount); break;
             case HeaderField::textureCount: m_print.Number("texture count", mat.m_nTextureCount); break;
-            case HeaderField::field20: m_print.Number("unknown at 20", mat.m_nField20); break;
+            case HeaderField::field20:
+                m_print.Number("colour mode", mat.m_nField20, mat.m_nField20 == 0 ? "indexed" : "not indexed");
+                break;
             case HeaderField::bitsPerPixel: m_print.Number("bits per pixel", mat.m_nBitsPerPixel); break;
-            case HeaderField::reserved: m_print.Text("reserved", Joined(mat.m_reserved)); break;
+            // The bits, shift and loss of red, green, blue and alpha, in that
+            // order: what a colour mode other than indexed needs.
+            case HeaderField::reserved:
+                m_print.Text("channel bits, shifts and losses", Joined(mat.m_reserved));
+                break;
         }
     }
 
@@ -52,7 +58,9 @@ public:
                 // Refused at once: the fields after a type that is wrong mean nothing.
                 RequireTextureRecord(record, m_path, k);
                 break;
-            case RecordField::field4: m_print.Number(prefix + "unknown at 4", record.m_nField4); break;
+            case RecordField::field4:
+                m_print.Number(prefix + "solid colour", record.m_nField4, "the index drawn where no texture is");
+                break;
             case RecordField::floats: {
                 std::string floats;
                 for (int i = 0; i < 4; ++i) {
@@ -82,7 +90,12 @@ public:
         switch (field) {
             case TextureField::width: m_print.Number(prefix + "width", texture.m_nWidth); break;
             case TextureField::height: m_print.Number(prefix + "height", texture.m_nHeight); break;
-            case TextureField::reserved: m_print.Text(prefix + "reserved", Joined(texture.m_reserved)); break;
+            case TextureField::reserved:
+                m_print.Number(prefix + "colour key", texture.m_reserved[0],
+                               texture.m_reserved[0] != 0 ? "used: pixels of the key index are see-through" : "none");
+                m_print.Number(prefix + "unknown at 12", texture.m_reserved[1]);
+                m_print.Number(prefix + "colour key index", texture.m_reserved[2]);
+                break;
             case TextureField::mipmapCount: m_print.Number(prefix + "mipmap levels", texture.m_nMipmapCount); break;
             case TextureField::levels: m_print.Text(prefix + "levels", LevelsOf(texture)); break;
         }
