@@ -9,6 +9,7 @@
 #include "io/exception.h"
 #include "io/file.h"
 #include "io/quoted_name.h"
+#include "view/file_info.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,21 +68,6 @@ std::string LooksLike(const FileStart& start) {
     return "no colormap";
 }
 
-// What a file's contents say it is: its signature, else its size (names say
-// nothing here: each was named as the kind expected).
-FileKind KindOfContents(const std::uint8_t* first, std::size_t length, std::uint64_t size) {
-    const FileSniff sniff = SniffKind(first, length, size, std::string());
-    return sniff.bySignature != FileKind::unknown ? sniff.bySignature : sniff.bySize;
-}
-
-// "PATH: no BM signature (it looks like a MAT file); read as a BM all the same".
-std::string KindWarning(const std::string& path, const std::string& missing, FileKind looksLike,
-                        const std::string& readAs) {
-    std::string text = QuotedName(path) + ": " + missing;
-    if (looksLike != FileKind::unknown) text += std::string(" (it looks like a ") + KindName(looksLike) + " file)";
-    return text + "; read as " + readAs + " all the same";
-}
-
 }  // namespace
 
 std::vector<std::string> SharedOutputWarnings(const std::vector<std::string>& names, bool lowerCase) {
@@ -114,8 +100,8 @@ std::optional<std::string> TextureWarning(const std::string& path, File& file) {
         length += got;
     }
     if (IsBmSignature(head, length)) return std::nullopt;
-    return KindWarning(path, "no BM signature", KindOfContents(head, length, file.RemainingBytes() + length),
-                       "a BM");
+    const std::uint64_t rest = file.RemainingBytes();
+    return KindWarning(path, "no BM signature", head, length, rest == File::unknownSize ? rest : rest + length, "a BM");
 }
 
 std::optional<std::string> PaletteWarning(const std::string& path) {
@@ -124,15 +110,15 @@ std::optional<std::string> PaletteWarning(const std::string& path) {
     // A palette has no signature: any other kind's is a sign of a mistake.
     const FileSniff sniff = SniffKind(start->First(), start->head.size(), File::unknownSize, std::string());
     if (sniff.bySignature == FileKind::unknown) return std::nullopt;
-    return KindWarning(path, "not a PAL file", sniff.bySignature, "a palette");
+    return KindWarning(path, "not a PAL file", start->First(), start->head.size(), File::unknownSize, "a palette");
 }
 
 std::optional<std::string> ColormapWarning(const std::string& path) {
     const std::optional<FileStart> start = ReadStart(path);
     if (!start) return std::nullopt;
-    const FileKind kind = KindOfContents(start->First(), start->head.size(), start->size);
+    const FileKind kind = SniffKind(start->First(), start->head.size(), start->size, std::string()).bySignature;
     if (kind == FileKind::bm || kind == FileKind::mat || kind == FileKind::gob)
-        return KindWarning(path, "no CMP signature", kind, "a colormap");
+        return KindWarning(path, "no CMP signature", start->First(), start->head.size(), start->size, "a colormap");
     const bool transparency = start->head.size() >= 12 && Int32At(start->head, 8) != 0;
     const std::uint64_t needed = transparency ? colormapWithTransparencySize : colormapSize;
     if (start->size >= needed) return std::nullopt;

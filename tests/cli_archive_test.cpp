@@ -169,6 +169,22 @@ TEST_F(CliArchiveTest, ListAndInfoShowWhatEitherGamesArchiveHolds) {
     EXPECT_EQ(info.standardOutput, Lines(fields));
 }
 
+// The sheet reads each listed file as a BM, as a conversion does, and warns
+// of one whose contents say it is something else.
+TEST_F(CliArchiveTest, SheetWarnsOfAListedFileWithoutABmSignature) {
+    const std::string folder = work / "textures";
+    MakeDirectory(folder);
+    WriteFileBytes(folder + pathSeparator + "A.BM", SingleBm(2, 2, square));
+    WriteFileBytes(folder + pathSeparator + "P.BM", Palette());
+    const ProcessResult result = Run({"sheet", "-p", work / "DARK.GOB/secbase.pal", "-c", colormap, folder});
+    EXPECT_EQ(result.standardError.rfind(programName + ": warning: " + folder + pathSeparator +
+                                             "P.BM: no BM signature (it looks like a PAL file); read as a BM all the same" +
+                                             newline,
+                                         0),
+              0u)
+        << result.standardError;
+}
+
 // A directory where files are expected is refused by name, as cat refuses it.
 TEST_F(CliArchiveTest, InfoAndPngRefuseADirectoryByName) {
     for (const char* command : {"info", "png"}) {

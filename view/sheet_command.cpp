@@ -9,6 +9,7 @@
 #include "cmdline/usage_error.h"
 #include "formats/bm_pictures.h"
 #include "view/contact_sheet.h"
+#include "view/file_info.h"
 #include "view/command_options.h"
 #include "view/input_errors.h"
 #include "view/palettes.h"
@@ -141,6 +142,11 @@ void AddFileEntries(SheetContent& sheet, const SheetSource& source) {
     MatBeside beside;
     if (!sheet.conversion) ReadMatBeside(source.matPath, beside);
     const std::unique_ptr<InputFile> input = OpenInput(bmPath);
+    // Read as a BM all the same, as a conversion reads it, but not without a word.
+    std::size_t length = 0;
+    const std::uint8_t* first = input->Signature(length);
+    if (!IsBmSignature(first, length))
+        ReportError("warning: " + KindWarning(bmPath, "no BM signature", first, length, input->RemainingBytes(), "a BM"));
     BufferedReader reader(*input);
     BmPictureReader pictures(reader);
     if (pictures.Count() == 0) {
