@@ -2,6 +2,7 @@
 
 #include "formats/input_source.h"
 #include "io/buffered_reader.h"
+#include "io/file_error.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ bool IsDarkForcesColormapSize(std::uint64_t size) {
 
 void CDarkForcesColormap::Serialize(BufferedReader& reader, DarkForcesColormapFieldObserver* observer) {
     using Field = DarkForcesColormapFieldObserver::Field;
-    reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels);
+    InPartOfFile("the light tables", [&] { reader.ReadBytes(&m_lightLevels[0][0], sizeof m_lightLevels); });
     if (observer) observer->Read(*this, Field::lightLevels);
     const std::size_t ramp = reader.ReadUpTo(m_headlight, sizeof m_headlight);
     std::uint8_t beyond;

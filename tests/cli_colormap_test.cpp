@@ -125,8 +125,10 @@ TEST_F(CliColormapTest, BadInputsNameTheFileAndWriteNothing) {
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {{"--lights", shortLights, palette, output}, "An attempt was made to access " + shortLights + " past its end."},
-        {{shortPalette, output}, "An attempt was made to access " + shortPalette + " past its end."},
+        {{"--lights", shortLights, palette, output},
+         "An attempt was made to access " + shortLights + " past its end. It ended at byte 8191, in the light tables."},
+        {{shortPalette, output},
+         "An attempt was made to access " + shortPalette + " past its end. It ended at byte 700, in the palette."},
         {{work / "missing.pal", output}, work / "missing.pal" + " was not found."},
         {{palette, palette}, palette + " is one of the inputs; nothing was written"},
         {{"--lights", shortLights, palette, shortLights}, shortLights + " is one of the inputs; nothing was written"},

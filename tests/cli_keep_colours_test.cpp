@@ -210,9 +210,10 @@ TEST_F(KeepColoursTest, AnInputThatCannotBeReadLeavesNoColormapNoMaterialAndNoGo
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{"-p", shortPalette}, shortPalette + ": An attempt was made to access an unnamed file past its end."},
+        {{"-p", shortPalette},
+         "An attempt was made to access " + shortPalette + " past its end. It ended at byte 700, in the palette."},
         {{"-p", palette, "--lights", shortLights},
-         shortLights + ": An attempt was made to access an unnamed file past its end."},
+         "An attempt was made to access " + shortLights + " past its end. It ended at byte 8191, in the light tables."},
         {{"-p", palette, "--lights", textures}, ""},
     };
     for (const auto& c : cases) {
