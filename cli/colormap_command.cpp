@@ -13,6 +13,7 @@
 #include "formats/colormap_writer.h"
 #include "formats/dark_forces_colormap.h"
 #include "formats/dark_forces_palette.h"
+#include "formats/input_source.h"
 #include "io/exception.h"
 #include "view/input_errors.h"
 
@@ -59,7 +60,8 @@ std::string ColormapHelp() {
            OptionHelp(OptionTable()) +
            "\n"
            "Exit status: 0 when the colormap was written, 1 when an input could not be\n"
-           "read or the output written, 2 for a usage error.\n";
+           "read or the output written, 2 for a usage error or an output that would\n"
+           "replace an input.\n";
 }
 
 // Reads the arguments after "colormap"; nothing when --help asks for the help.
@@ -90,13 +92,9 @@ public:
 
     int Run() {
         const std::optional<std::string> lights = ChosenLights(m_options.lights, m_options.palettePath);
-        std::vector<std::string> inputs = FilesRead(m_options.palettePath);
-        if (lights)
-            for (const std::string& file : FilesRead(*lights)) inputs.push_back(file);
-        if (WouldReplace(m_options.outputPath, inputs)) {
-            ReportError(m_options.outputPath + " is one of the inputs; nothing was written");
-            return exitFailed;
-        }
+        std::vector<std::string> inputs = {m_options.palettePath};
+        if (lights) inputs.push_back(*lights);
+        RefuseOutputOverInputs(m_options.outputPath, inputs);
         RgbPalette palette;
         WithFileInHand(m_options.palettePath, [&] { LoadDarkForcesPalette(m_options.palettePath, palette); });
         auto darkForces = std::make_unique<CDarkForcesColormap>();
@@ -142,6 +140,9 @@ int RunColormapCommand(int argc, char** argv) {
     }
     try {
         return ColormapMaker(*options).Run();
+    } catch (const OutputOverInput& error) {
+        ReportError(error.MessageText());
+        return exitUsage;
     } catch (const CException&) {
         ReportError(MessageOfCaughtError(options->palettePath));
         return exitFailed;

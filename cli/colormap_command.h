@@ -9,7 +9,8 @@
 // core/colormap_tables.h. The file is written whole or not at all.
 //
 // Exit status: 0 when the file was written, 1 when an input could not be read
-// or the output written (or it would replace an input), 2 for a usage error.
+// or the output written, 2 for a usage error or an output that would replace
+// an input (the palette, the light tables or an archive either lies in).
 #pragma once
 
 // Runs "vorlix-cli colormap ..." (argv[1] is "colormap"); returns the exit status.

@@ -104,21 +104,3 @@ std::optional<std::string> ChosenLights(const std::string& lights, const std::st
     if (lights == "auto") return FindLightsBeside(palettePath);
     return lights;
 }
-
-std::vector<std::string> FilesRead(const std::string& path) {
-    if (const std::optional<ArchivePart> part = ArchivePartOf(path)) return {part->archive};
-    return {path};
-}
-
-bool WouldReplace(const std::string& output, const std::vector<std::string>& inputs) {
-    std::error_code error;
-    const fs::path target = fs::absolute(fs::path(output), error).lexically_normal();
-    for (const std::string& input : inputs) {
-        std::error_code inputError;
-        const fs::path source = fs::absolute(fs::path(input), inputError).lexically_normal();
-        if (!error && !inputError && target == source) return true;
-        std::error_code sameError;
-        if (fs::equivalent(fs::path(output), fs::path(input), sameError) && !sameError) return true;
-    }
-    return false;
-}

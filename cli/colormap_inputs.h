@@ -1,11 +1,9 @@
-// Where the colormap command's inputs lie: the Dark Forces colormap found
-// beside a palette (--lights=auto), and the files an input path occupies, so
-// that an output cannot replace one of them.
+// Where the light tables of the colormap command and of --keep-colours come
+// from: the Dark Forces colormap found beside a palette (--lights=auto).
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
 // The Dark Forces CMP that goes with the palette at palettePath: the file of
 // the same name with the extension CMP (letter case aside) in the same
@@ -18,12 +16,3 @@ std::optional<std::string> FindLightsBeside(const std::string& palettePath);
 // names, the one FindLightsBeside finds for "auto", nothing for "none" (the
 // tables are then computed).
 std::optional<std::string> ChosenLights(const std::string& lights, const std::string& palettePath);
-
-// The plain files that reading path reads: the file itself, or the archive
-// that holds it.
-std::vector<std::string> FilesRead(const std::string& path);
-
-// Whether writing output would replace one of those files: the same path
-// once made absolute, or the same file (device and inode, or letter case
-// where the file system ignores it).
-bool WouldReplace(const std::string& output, const std::vector<std::string>& inputs);

@@ -164,18 +164,10 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
 }
 
 // With --keep-colours no colormap is looked for: the Dark Forces CMP of the
-// light tables is, and the colormap written must replace no input.
+// light tables is (the run's guard keeps the colormap written off it).
 int ConvertKeepingColours(ConversionSettings& settings, const ConverterOptions& options) {
     const std::optional<std::string> lights = ChosenLights(options.lights, settings.palettePath);
     settings.lightsPath = lights.value_or("");
-    std::vector<std::string> inputs = FilesRead(settings.palettePath);
-    if (lights)
-        for (const std::string& file : FilesRead(*lights)) inputs.push_back(file);
-    const std::string output = ColormapOutputPath(settings);
-    if (!IsGobOutput(settings.outputPath) && WouldReplace(output, inputs)) {
-        ReportError(QuotedName(output) + " is one of the inputs; nothing was written");
-        return exitFailed;
-    }
     return Convert(settings, options.directory, options.quiet);
 }
 

@@ -277,13 +277,14 @@ void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, 
 }
 
 // The files the run reads before its inputs, which no output may replace:
-// the palette and the colormap, the archives they lie in, and an archive
-// that is the source. Noted before the run enters its directory, from where
-// their relative paths are read.
+// the palette, the colormap or the light tables of --keep-colours, the
+// archives they lie in, and an archive that is the source. Noted before the
+// run enters its directory, from where their relative paths are read.
 OutputGuard GuardOfSettings(const ConversionSettings& settings) {
     OutputGuard guard;
     GuardInput(guard, settings.palettePath);
     GuardInput(guard, settings.colormapPath);
+    if (!settings.lightsPath.empty()) GuardInput(guard, settings.lightsPath);
     if (!settings.archivePath.empty()) guard.AddInput(settings.archivePath);
     return guard;
 }

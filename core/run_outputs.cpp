@@ -137,4 +137,5 @@ std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, c
 void RefuseOutputsOverInputs(const ConversionSettings& settings, const RunInputs& inputs, const OutputGuard& guard) {
     if (IsGobOutput(settings.outputPath)) return guard.Refuse(settings.outputPath);
     for (std::size_t i = 0; i < inputs.Count(); ++i) guard.Refuse(MatOutputPath(settings.outputPath, inputs, i, settings.lowerCaseNames));
+    if (settings.keepColours) guard.Refuse(ColormapOutputPath(settings));
 }

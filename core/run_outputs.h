@@ -41,8 +41,8 @@ public:
 std::unique_ptr<RunOutputs> MakeRunOutputs(const ConversionSettings& settings, const RunInputs& inputs);
 
 // Raises OutputOverInput when one of the outputs that settings.outputPath
-// asks for (a MAT of an input, or the GOB) would replace a file that guard
-// holds. Looks at the outputs only; nothing is made.
+// asks for (a MAT of an input, the colormap of keepColours beside them, or
+// the GOB) would replace a file that guard holds. Looks at the outputs only; nothing is made.
 void RefuseOutputsOverInputs(const ConversionSettings& settings, const RunInputs& inputs, const OutputGuard& guard);
 
 // Where a run with keepColours writes its colormap (ColormapName of the

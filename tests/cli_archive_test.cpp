@@ -464,8 +464,10 @@ std::map<std::string, Bytes> FilesUnder(const std::string& folder) {
 }
 
 // No output may replace an input: not the source archive, not the archive a
-// palette lies in, not a BM or the colormap under another name (a hard link,
-// a symbolic link). Each is a usage error naming both, and nothing is written.
+// palette lies in, not a BM, the colormap or the light tables under another
+// name (a hard link, a symbolic link), whether a MAT, a GOB, a picture or a
+// colormap written (by --keep-colours or the colormap command) would. Each
+// is a usage error naming both, and nothing is written.
 TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsWritten) {
     const std::string textures = work / "tex", out = work / "out";
     MakeDirectory(textures);
@@ -498,6 +500,17 @@ TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsW
         };
     };
     const auto nothing = [] { return true; };
+    // A Dark Forces colormap's length; the guard looks at no byte of it.
+    const auto darkForcesColormap = [](const std::string& path) {
+        return [=] {
+            WriteFileBytes(path, Bytes(8320, 1));
+            return true;
+        };
+    };
+    const std::string outLights = out + pathSeparator + "secbase.cmp";
+    const std::string besideBms = textures + pathSeparator + "secbase.cmp";
+    const std::string lights = work / "lights.cmp";
+    const std::string lightsSpelledAgain = work / "." + std::string(1, pathSeparator) + "lights.cmp";
     const std::vector<Case> cases = {
         {"the source archive as the GOB", nothing, Converting({"--output", archive, archive}),
          archive + " would replace the input " + archive, ""},
@@ -521,6 +534,20 @@ TEST_F(CliArchiveTest, AnOutputThatWouldReplaceAnInputIsRefusedBeforeAnythingIsW
          {"png", "-p", palette, "-c", colormap, "-o", out, wall},
          wall + " would be written to " + out + pathSeparator + "WALL.BM.png, which is " + darkOfPalette,
          out + pathSeparator + "WALL.BM.png"},
+        {"the colormap of --keep-colours over its light tables in the output folder", darkForcesColormap(outLights),
+         {"--keep-colours", "--palette", palette, "--lights", outLights, "--output", out, textures},
+         outLights + " would replace the input " + outLights, outLights},
+        {"the colormap of --keep-colours beside the BM files, a hard link of the palette's archive",
+         hardLink(dark, besideBms), {"--keep-colours", "--palette", palette, "--lights", "none", textures},
+         besideBms + " would replace " + darkOfPalette, besideBms},
+        {"the colormap command over its palette's archive", nothing, {"colormap", palette, dark},
+         dark + " would replace " + darkOfPalette, ""},
+        {"the colormap command over its light tables spelled another way", darkForcesColormap(lights),
+         {"colormap", "--lights", lights, palette, lightsSpelledAgain},
+         lightsSpelledAgain + " would replace the input " + lights, lights},
+        {"the colormap command through a symbolic link to its palette's archive",
+         symbolicLink(dark, work / "linked.cmp"), {"colormap", palette, work / "linked.cmp"},
+         work / "linked.cmp would replace " + darkOfPalette, work / "linked.cmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

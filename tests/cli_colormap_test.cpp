@@ -130,10 +130,6 @@ TEST_F(CliColormapTest, BadInputsNameTheFileAndWriteNothing) {
         {{shortPalette, output},
          "An attempt was made to access " + shortPalette + " past its end. It ended at byte 700, in the palette."},
         {{work / "missing.pal", output}, work / "missing.pal" + " was not found."},
-        {{palette, palette}, palette + " is one of the inputs; nothing was written"},
-        {{"--lights", shortLights, palette, shortLights}, shortLights + " is one of the inputs; nothing was written"},
-        {{palette, work / "." + std::string(1, pathSeparator) + "SECBASE.PAL"},
-         work / "." + std::string(1, pathSeparator) + "SECBASE.PAL" + " is one of the inputs; nothing was written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

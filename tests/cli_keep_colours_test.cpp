@@ -235,16 +235,4 @@ TEST_F(KeepColoursTest, AnInputThatCannotBeReadLeavesNoColormapNoMaterialAndNoGo
     }
 }
 
-TEST_F(KeepColoursTest, AColormapThatWouldReplaceItsLightTablesIsRefused) {
-    // On a file system that ignores letter case secbase.cmp is SECBASE.CMP;
-    // here the same file is named twice.
-    const std::string lights = textures + pathSeparator + "secbase.cmp";
-    WriteFileBytes(lights, DarkForcesColormap());
-    const ProcessResult result = Cli({"-q", "--keep-colours", "-p", palette, "--lights", lights, textures});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardError, Lines({"vorlix-cli: " + lights + " is one of the inputs; nothing was written"}));
-    EXPECT_EQ(ReadFileBytes(lights), DarkForcesColormap());
-    EXPECT_FALSE(FileExists(textures + pathSeparator + "WALL.mat"));
-}
-
 }  // namespace
