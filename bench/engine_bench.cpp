@@ -124,17 +124,20 @@ void BM_BuildRunTable(benchmark::State& state) {
 BENCHMARK(BM_BuildRunTable)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The colormap command's tables for the sample palette: 63 computed light
-// tables and the transparency table, under the match 0 weighted, 1 oklab.
+// tables and the transparency table, under the match 0 weighted, 1 oklab,
+// made by one thread (1), two (the cores CI has) or one per hardware
+// thread (0).
 void BM_MakeColormap(benchmark::State& state) {
     const Palettes palettes;
     ColormapRecipe recipe;
     recipe.rule.method = state.range(0) == 0 ? MatchMethod::weighted : MatchMethod::oklab;
+    recipe.workers = static_cast<int>(state.range(1));
     for (auto _ : state) {
         const std::unique_ptr<CColormap> colormap = MakeColormap(palettes.darkForces, recipe);
         benchmark::DoNotOptimize(colormap->m_transparencyTable[255][0]);
     }
 }
-BENCHMARK(BM_MakeColormap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeColormap)->ArgsProduct({{0, 1}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));

@@ -26,16 +26,19 @@ class CDarkForcesColormap;
 // Light tables copied from a Dark Forces colormap.
 void CopyDarkForcesLights(const CDarkForcesColormap& darkForces, CColormap& colormap);
 
-// Light tables computed for the palette.
-void ComputeLightLevels(const RgbPalette& palette, const MatchRule& rule, CColormap& colormap);
+// Light tables computed for the palette, their rows shared among `workers`
+// threads (0: one per hardware thread); the bytes are the same for any count.
+void ComputeLightLevels(const RgbPalette& palette, const MatchRule& rule, CColormap& colormap, int workers = 0);
 
 // The transparency table for the palette; sets the flag that it is there.
-void ComputeTransparencyTable(const RgbPalette& palette, const MatchRule& rule, CColormap& colormap);
+void ComputeTransparencyTable(const RgbPalette& palette, const MatchRule& rule, CColormap& colormap,
+                              int workers = 0);
 
 struct ColormapRecipe {
     const CDarkForcesColormap* lights = nullptr;  // none: the light tables are computed
     MatchRule rule;
     bool transparencyTable = true;
+    int workers = 0;  // threads that compute the tables; 0: one per hardware thread
 };
 
 // A whole colormap whose palette is the Dark Forces palette as a conversion

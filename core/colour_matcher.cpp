@@ -94,6 +94,11 @@ std::uint8_t ColourMatcher::Nearest(RgbColour colour) const {
 
 std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour) const { return NearestTo(PlaceOfLinear(colour)); }
 
+std::uint8_t ColourMatcher::NearestToLinear(const LinearRgb& colour, const LinearRgb& srgb) const {
+    if (m_rule.method == MatchMethod::oklab) return NearestTo(PlaceOfLinear(colour));
+    return NearestTo(Weighed(srgb.red, srgb.green, srgb.blue));
+}
+
 std::uint8_t ColourMatcher::NearestTo(const Point& source) const {
     const bool oklab = m_rule.method == MatchMethod::oklab;
     if (m_nSorted == 0) return oklab ? NearestOkLab(source) : NearestWeighted(source);

@@ -34,6 +34,12 @@ public:
     // The nearest allowed colour to a colour in linear light (a mean of colours).
     std::uint8_t NearestToLinear(const LinearRgb& colour) const;
 
+    // The same answer for a caller that holds each component of colour taken
+    // back to sRGB already (srgb: SrgbFromLinear of each), as one that meets
+    // the same components many times keeps them: the weighted match compares
+    // those, OKLab the linear values.
+    std::uint8_t NearestToLinear(const LinearRgb& colour, const LinearRgb& srgb) const;
+
 private:
     // A colour's place in the space the match compares colours in: the
     // weighed 8-bit components, or L, a and b of OKLab. Either way the nearest
