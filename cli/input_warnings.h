@@ -21,15 +21,3 @@ class File;
 // it. "PATH: no BM signature (it looks like a MAT file); read as a BM all the
 // same". Reads the first bytes of file.
 std::optional<std::string> TextureWarning(const std::string& path, File& file);
-
-// A palette file that begins with another kind's signature (a colormap's, a
-// texture's): the palette will be read from its header and be garbage.
-// "PATH: not a PAL file (it looks like a CMP file); read as a palette all the same".
-std::optional<std::string> PaletteWarning(const std::string& path);
-
-// A colormap file that is a texture, a material or an archive by its
-// signature ("PATH: no CMP signature (it looks like a BM file); read as a
-// colormap all the same"), or else shorter than the 17216 bytes (82752
-// with a transparency table) that its header promises: the run will end at
-// its end. Says what the file looks like instead.
-std::optional<std::string> ColormapWarning(const std::string& path);

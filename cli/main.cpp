@@ -26,6 +26,7 @@
 #include "core/run_outputs.h"
 #include "core/version.h"
 #include "formats/gob_archive.h"
+#include "formats/kind_warnings.h"
 #include "io/exception.h"
 #include "io/file_error.h"
 #include "io/file.h"

@@ -770,6 +770,7 @@ TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
         {"a short palette", {"png", "-p", work / "short.pal", work / "WALL.BM"}, 1,
          "vorlix-cli: An attempt was made to access " + work / "short.pal" + " past its end. It ended at byte 700, in the palette." + newline},
         {"a short colormap", {"png", "-c", work / "short.cmp", work / "WALL.mat"}, 1,
+         "vorlix-cli: warning: " + work / "short.cmp" + " holds 112 bytes, fewer than the 17216 a colormap needs; it looks like a colormap cut short" + newline +
          "vorlix-cli: An attempt was made to access " + work / "short.cmp" + " past its end. It ended at byte 112, in the colormap's palette." + newline},
         {"an empty colormap name", {"png", "-c", "", work / "WALL.mat"}, 2,
          "vorlix-cli: empty file name for --colormap" + newline +
@@ -784,6 +785,72 @@ TEST_F(ViewCommands, EveryMessageNamesTheFileAtFault) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.standardError, c.message);
         EXPECT_FALSE(FileExists(work / "WALL.BM.png"));
+    }
+}
+
+// A palette or colormap of another kind is read as the conversion reads it,
+// with the same warning naming both kinds, once for each file read: the
+// one named, or the default one found for the input.
+TEST_F(ViewCommands, PngAndSheetWarnOfAPaletteOrColormapOfAnotherKind) {
+    const std::string cmpAsPalette = inputs / "colormap-as.pal";
+    WriteFileBytes(cmpAsPalette, Cmp());
+    const std::string bmAsPalette = inputs / "TEXTURE.BM";
+    WriteFileBytes(bmAsPalette, SingleBm(32, 32, Bytes(1024, 1)));
+    const std::string palAsColormap = inputs / "palette-as.cmp";
+    WriteFileBytes(palAsColormap, Pal());
+    const std::string matAsColormap = inputs / "MATERIAL.MAT";
+    WriteFileBytes(matAsColormap, MatFileBytes({{3, 2, 1, asymmetricColumns}}));
+    const std::string warning = "vorlix-cli: warning: ";
+    struct Case {
+        const char* what;
+        const char* command;
+        std::vector<std::string> options;  // after --palette and --colormap of the right kinds
+        std::vector<std::string> files;    // in the folder; none for the folder itself
+        std::vector<std::string> warnings;  // the first lines on standard error, and all its warnings
+        bool named = true;                  // false: the defaults are looked up
+    };
+    const Case cases[] = {
+        {"png, a texture as the palette", "png", {"-p", bmAsPalette}, {"WALL.BM"},
+         {warning + bmAsPalette + ": not a PAL file (it looks like a BM file); read as a palette all the same"}},
+        {"png, a palette as the colormap", "png", {"-c", palAsColormap}, {"WALL.mat"},
+         {warning + palAsColormap + " holds 768 bytes, fewer than the 82752 a colormap with a transparency table "
+                              "needs; it looks like a Dark Forces palette"}},
+        {"png, once for two pictures", "png", {"-p", cmpAsPalette}, {"WALL.BM", "OTHER.BM"},
+         {warning + cmpAsPalette + ": not a PAL file (it looks like a CMP file); read as a palette all the same"}},
+        {"png, the right kinds", "png", {}, {"WALL.BM", "WALL.mat"}, {}},
+        {"png, a colormap found as the default palette", "png", {}, {"WALL.BM"},
+         {warning + "FOLDER/Standard.pal: not a PAL file (it looks like a CMP file); read as a palette all the same"}, false},
+        {"sheet, a texture as the palette", "sheet", {"-p", bmAsPalette}, {},
+         {warning + bmAsPalette + ": not a PAL file (it looks like a BM file); read as a palette all the same"}},
+        {"sheet, a material as the colormap", "sheet", {"-c", matAsColormap}, {},
+         {warning + matAsColormap + ": no CMP signature (it looks like a MAT file); read as a colormap all the same"}},
+        {"sheet, the right kinds", "sheet", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDirectory folder;
+        WriteFileBytes(folder / "WALL.BM", SingleBm(3, 2, asymmetricColumns));
+        WriteFileBytes(folder / "OTHER.BM", SingleBm(3, 2, asymmetricColumns));
+        WriteFileBytes(folder / "WALL.mat", MatFileBytes({{3, 2, 1, asymmetricColumns}}));
+        if (!c.named) WriteFileBytes(folder / "Standard.pal", Cmp());
+        std::vector<std::string> arguments = c.named ? Command(c.command, c.options) : std::vector<std::string>{c.command};
+        for (const std::string& file : c.files) arguments.push_back(folder / file);
+        if (c.files.empty()) arguments.push_back(folder.Path());
+        std::vector<std::string> expected;
+        for (std::string line : c.warnings) {
+            const std::size_t at = line.find("FOLDER/");
+            if (at != std::string::npos) line.replace(at, 7, folder.Path());
+            expected.push_back(line);
+        }
+
+        const ProcessResult result = Run(arguments);
+
+        EXPECT_EQ(result.standardError.substr(0, Lines(expected).size()), Lines(expected));
+        std::size_t count = 0;
+        for (std::size_t at = result.standardError.find("warning:"); at != std::string::npos;
+             at = result.standardError.find("warning:", at + 1))
+            ++count;
+        EXPECT_EQ(count, expected.size()) << result.standardError;
     }
 }
 

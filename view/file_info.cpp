@@ -16,15 +16,6 @@ std::uint64_t BytesLeft(BufferedReader& reader, InputFile& input) {
     return reader.Buffered() + input.ReadToEnd();
 }
 
-std::string KindWarning(const std::string& path, const std::string& missing, const std::uint8_t* first,
-                        std::size_t length, std::uint64_t size, const std::string& readAs) {
-    const FileSniff sniff = SniffKind(first, length, size, std::string());
-    const FileKind looksLike = sniff.bySignature != FileKind::unknown ? sniff.bySignature : sniff.bySize;
-    std::string text = QuotedName(path) + ": " + missing;
-    if (looksLike != FileKind::unknown) text += std::string(" (it looks like a ") + KindName(looksLike) + " file)";
-    return text + "; read as " + readAs + " all the same";
-}
-
 void RefuseDirectory(const std::string& path) {
     if (IsDirectory(path)) throw ViewError(QuotedName(path) + ": is a directory");
 }

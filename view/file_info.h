@@ -20,15 +20,6 @@ void PrintFileInfo(const std::string& path, const InfoOptions& options, std::FIL
 
 class InputFile;
 
-// What is said of a file read as one kind whose contents say it is another
-// or none: "PATH: no BM signature (it looks like a MAT file); read as a BM
-// all the same", with missing "no BM signature", readAs "a BM", and the
-// kind the first bytes (first, length) say, else its size (File::unknownSize
-// when not known); names say nothing here, as each was named as the kind
-// expected.
-std::string KindWarning(const std::string& path, const std::string& missing, const std::uint8_t* first,
-                        std::size_t length, std::uint64_t size, const std::string& readAs);
-
 // Raises ViewError "DIR: is a directory" (as cat says it) when path is one:
 // a command about files refuses it by name.
 void RefuseDirectory(const std::string& path);

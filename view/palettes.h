@@ -25,7 +25,8 @@ public:
     explicit Palettes(const PaletteOptions& options) : m_options(options) {}
 
     // The palette input is drawn with. Each reads its file the first time it
-    // is asked for, and raises the error of that file with the file's own
+    // is asked for, warning first when the file looks like another kind
+    // (formats/kind_warnings.h), and raises the error of that file with the file's own
     // path in it.
     const RgbPalette& DarkForces(const std::string& input);
     const RgbPalette& JediKnight(const std::string& input);

@@ -23,6 +23,7 @@
 #include "formats/gob_archive.h"
 #include "formats/mat_reader.h"
 #include "formats/input_source.h"
+#include "formats/kind_warnings.h"
 #include "io/output_files.h"
 #include "io/buffered_reader.h"
 #include "io/directory.h"
