@@ -27,7 +27,6 @@ public:
     // The file, open for reading and writing until Close.
     File& Output() { return *m_file; }
     const std::string& Path() const { return m_path; }
-    const std::string& FinalPath() const { return m_finalPath; }
 
     // Closes the file. Raises FileError.
     void Close();
