@@ -13,9 +13,9 @@ namespace {
 // Whether two existing paths are one file (through links, or letter case
 // where the file system ignores it); false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const bool same = fs::equivalent(fs::path(a), fs::path(b), error);
-    return !error && same;
+    FileIdentity first;
+    FileIdentity second;
+    return IdentityOf(a, first) && IdentityOf(b, second) && first == second;
 }
 
 }  // namespace
