@@ -66,8 +66,7 @@ std::string LooksLike(const FileStart& start) {
 
 std::string KindWarning(const std::string& path, const std::string& missing, const std::uint8_t* first,
                         std::size_t length, std::uint64_t size, const std::string& readAs) {
-    const FileSniff sniff = SniffKind(first, length, size, std::string());
-    const FileKind looksLike = sniff.bySignature != FileKind::unknown ? sniff.bySignature : sniff.bySize;
+    const FileKind looksLike = SniffKind(first, length, size, std::string()).Kind();
     std::string text = QuotedName(path) + ": " + missing;
     if (looksLike != FileKind::unknown) text += std::string(" (it looks like a ") + KindName(looksLike) + " file)";
     return text + "; read as " + readAs + " all the same";
