@@ -81,6 +81,20 @@ void ReadBmHeader(BufferedReader& reader, CBmImage& image, BmFieldObserver* obse
     InPartOfFile("the BM header", [&] { ReadHeaderFields(reader, image, observer); });
 }
 
+void ReadPictureOffsets(BufferedReader& reader, std::int32_t count, BmFieldObserver* observer) {
+    InPartOfFile("the picture offsets", [&] {
+        for (std::size_t offset = 32; offset < 34; ++offset) {
+            const std::uint8_t value = reader.ReadByte();
+            if (observer) observer->MultipleByte(offset, value);
+        }
+        const std::size_t known = static_cast<std::size_t>(std::max<std::int32_t>(count, 0));
+        reader.RequireBytes(4 * std::uint64_t{known});
+        std::vector<std::uint32_t> offsets(known);
+        for (std::uint32_t& offset : offsets) offset = reader.ReadUInt32();
+        if (observer) observer->Offsets(offsets);
+    });
+}
+
 std::string PicturePixelsPart(std::int32_t k) { return "the pixels of picture " + std::to_string(k); }
 
 void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer, std::int32_t k) {
@@ -252,11 +266,7 @@ std::size_t BufferSizeOf(const CImageCell& cell) {
 
 void CBmImage::ReadMultiplePictures(BufferedReader& reader) {
     const std::int32_t count = m_nAuxY;
-    InPartOfFile(pictureOffsetsPart, [&] {
-        reader.ReadByte();
-        reader.ReadByte();
-        for (std::int32_t i = 0; i < count; ++i) reader.ReadUInt32();  // offsets, never used
-    });
+    ReadPictureOffsets(reader, count);
 
     for (std::int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CImageCell>();

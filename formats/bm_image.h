@@ -153,10 +153,16 @@ std::unique_ptr<CImageCell> SingleCellOf(const CBmImage& header);
 void ReadBmSubHeader(BufferedReader& reader, CImageCell& cell, BmFieldObserver* observer = nullptr,
                      std::int32_t k = 0);
 
-// The parts of a multiple BM an end of file is told in: its offsets, and
+// The two bytes after a multiple BM's main header (an observer, when given,
+// is told of each) and its count picture offsets (told once all are read),
+// which never position anything. Raises FileError endOfFile, in "the picture
+// offsets", at once when the reader knows it is too short.
+void ReadPictureOffsets(BufferedReader& reader, std::int32_t count, BmFieldObserver* observer = nullptr);
+
+// The part of a multiple BM an end of file in picture k's pixels is told in,
 // "the pixels of picture k". (Its headers are told by ReadBmHeader and
-// ReadBmSubHeader, a single file's pixels by ReadSinglePixels.)
-constexpr const char* pictureOffsetsPart = "the picture offsets";
+// ReadBmSubHeader, its offsets by ReadPictureOffsets, a single file's pixels
+// by ReadSinglePixels.)
 std::string PicturePixelsPart(std::int32_t k);
 
 // How the pixels of a single file were read.

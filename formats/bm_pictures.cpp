@@ -4,7 +4,6 @@
 #include "io/file_error.h"
 
 #include <algorithm>
-#include <vector>
 
 BmPictureReader::BmPictureReader(BufferedReader& reader, BmFieldObserver* observer)
     : m_reader(reader), m_observer(observer) {
@@ -15,18 +14,8 @@ BmPictureReader::BmPictureReader(BufferedReader& reader, BmFieldObserver* observ
         m_count = 1;
         return;
     }
-    InPartOfFile(pictureOffsetsPart, [&] {
-        for (std::size_t offset = 32; offset < 34; ++offset) {
-            const std::uint8_t value = reader.ReadByte();
-            if (observer) observer->MultipleByte(offset, value);
-        }
-        m_count = std::max<std::int32_t>(h.m_nAuxY, 0);
-        // The offsets never position anything.
-        reader.RequireBytes(4 * static_cast<std::uint64_t>(m_count));
-        std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_count));
-        for (std::uint32_t& offset : offsets) offset = reader.ReadUInt32();
-        if (observer) observer->Offsets(offsets);
-    });
+    m_count = std::max<std::int32_t>(h.m_nAuxY, 0);
+    ReadPictureOffsets(reader, m_count, observer);
 }
 
 std::unique_ptr<CImageCell> BmPictureReader::MultipleCell() {
