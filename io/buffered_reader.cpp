@@ -79,7 +79,7 @@ std::size_t BufferedReader::ReadUpTo(std::uint8_t* destination, std::size_t coun
     std::size_t done = 0;
     while (done < count) {
         if (m_position == m_end) {
-            m_position = m_end = 0;
+            m_position = 0;
             m_end = m_file.Read(m_buffer, bufferSize);
             m_fromFile += m_end;
             if (m_end == 0) break;
@@ -101,7 +101,7 @@ std::uint64_t BufferedReader::RemainingBytes() const {
 void BufferedReader::RequireBytes(std::uint64_t count) const {
     // Known to be short: the file ends after what is left of it.
     const std::uint64_t remaining = RemainingBytes();
-    if (count > remaining) ThrowEndOfFile(m_fromFile - Available() + remaining);
+    if (count > remaining) ThrowEndOfFile(Position() + remaining);
 }
 
 void BufferedReader::Close() { m_file.Close(); }
