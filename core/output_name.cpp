@@ -4,7 +4,6 @@
 #include "io/quoted_name.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -28,8 +27,7 @@ std::string ColormapName(const std::string& palettePath) {
     std::string name = slash == std::string::npos ? palettePath : palettePath.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name + ".cmp";
+    return LowerCaseName(name) + ".cmp";
 }
 
 std::string MatName(const std::string& bmPath) { return MakeOutputName(bmPath, "bm", "mat"); }

@@ -63,7 +63,7 @@ private:
 };
 
 std::string ColormapEntryName(const ConversionSettings& settings) {
-    return LowerCaseName("misc\\cmp\\" + ColormapName(settings.palettePath));
+    return "misc\\cmp\\" + ColormapName(settings.palettePath);
 }
 
 // Jedi Knight lower-cases the name it looks for and compares it with the
