@@ -35,10 +35,8 @@ struct RunChoices {
         : remapColours(settings.convertColours && !settings.keepColours),
           keepColours(settings.keepColours),
           keyTransparent(settings.transparency),
-          keyedTable(settings.transparency && remapColours),
           solidColour(settings.solidColour),
           boxLevels(settings.mipFilter == MipFilter::box),
-          keyedBoxLevels(settings.transparency && settings.mipFilter == MipFilter::box),
           mipmapCount(settings.mipmapCount),
           automaticMipmaps(settings.automaticMipmaps),
           strict(settings.strict) {}
@@ -46,15 +44,17 @@ struct RunChoices {
     bool remapColours;    // into the colormap's palette, or the pixels kept as stored
     bool keepColours;     // kept as stored, and a colormap of the Dark Forces palette written
     bool keyTransparent;  // a see-through picture's colour 0 stays its key
-    bool keyedTable;      // a second table, for see-through pictures
     bool solidColour;     // each texture's solid colour: the picture's mean
     bool boxLevels;       // reduced levels as box means, not point samples
-    bool keyedBoxLevels;  // a second filter, that keeps the key of see-through pictures
     std::int32_t mipmapCount;
     bool automaticMipmaps;  // each picture the most levels the engine reads right
     bool strict;            // a material the engine breaks on is refused
 
     bool AddsToTextures() const { return boxLevels || solidColour; }
+    // A second table, for see-through pictures.
+    bool KeyedTable() const { return keyTransparent && remapColours; }
+    // A second filter, that keeps the key of see-through pictures.
+    bool KeyedBoxLevels() const { return keyTransparent && boxLevels; }
 };
 
 // The box filters of a run: one for every picture, and one that keeps the
@@ -195,7 +195,7 @@ void MakeConversionTables(const ConversionSettings& settings, RunTables& tables,
 
     observer.ShowStatus("Creating Conversion Table (may take a minute)...");
     tables.table = BuildRunTable(matching.darkForces, *colormap, settings);
-    if (tables.choices.keyedTable) tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
+    if (tables.choices.KeyedTable()) tables.keyedTable = BuildKeyedRunTable(matching.darkForces, *colormap, settings);
     colormap.reset();
 }
 
@@ -218,7 +218,7 @@ void MakeFilters(RunTables& tables, const Matching& matching) {
     tables.textureMatcher = std::make_unique<ColourMatcher>(palette, allowed, matching.rule);
     tables.filter = std::make_unique<BoxFilter>(palette, *tables.textureMatcher);
     tables.filters.plain = tables.filter.get();
-    if (tables.choices.keyedBoxLevels) {
+    if (tables.choices.KeyedBoxLevels()) {
         tables.keyedMatcher = std::make_unique<ColourMatcher>(palette, KeyedMatchableColours(allowed), matching.rule);
         tables.keyedFilter = std::make_unique<BoxFilter>(palette, *tables.keyedMatcher, BoxFilter::Keyed{});
         tables.filters.keyed = tables.keyedFilter.get();
