@@ -122,8 +122,7 @@ int Convert(const ConversionSettings& settings, const std::string& typedDirector
     // A stop between two files, or while an input was waited for.
     const auto Stopped = [&](int signal) {
         observer.Finish(false);
-        // A GOB takes its place just before "Done.": a stop before that wrote none.
-        if (IsGobOutput(settings.outputPath) && observer.LastStatus() != "Done.")
+        if (IsGobOutput(settings.outputPath) && !observer.PlacedOutputs())
             ReportError(StoppedGobRunText(SignalName(signal), settings.outputPath,
                                           IsRegularFile(settings.outputPath)));
         else

@@ -24,7 +24,6 @@ void TerminalObserver::StopIfAsked() const {
 }
 
 void TerminalObserver::ShowStatus(const std::string& text) {
-    // Kept before a stop, so that a stop at "Done." shows the run had ended.
     m_status = text;
     StopIfAsked();
     if (m_mode == Mode::lines) {

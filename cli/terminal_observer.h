@@ -53,6 +53,8 @@ public:
     // counted as refused, not written.
     void ShowRefusal(const std::string& path, const std::string& text) override;
 
+    void OutputsPlaced() override { m_outputsPlaced = true; }
+
     // A terminal shows no pictures.
     bool ShowsPreview() const override { return false; }
 
@@ -64,7 +66,8 @@ public:
     std::size_t FilesRefused() const { return m_filesRefused; }
     // The count the line shows: the real one when ExpectFiles agreed with the run.
     std::size_t FileTotal() const { return m_fileTotal; }
-    const std::string& LastStatus() const { return m_status; }
+    // Whether the run put its outputs in place (a GOB: wrote it) before it ended.
+    bool PlacedOutputs() const { return m_outputsPlaced; }
 
 private:
     void StopIfAsked() const;
@@ -85,4 +88,5 @@ private:
     std::string m_lastRefused;
     std::size_t m_lastLineLength = 0;
     bool m_lineOpen = false;
+    bool m_outputsPlaced = false;
 };

@@ -268,6 +268,7 @@ void ConvertInputs(const ConversionSettings& settings, const RunInputs& inputs, 
     }
     // A GOB takes its place only now, with every MAT in it.
     WithFileInHand(settings.outputPath, [&] { outputs->Finish(); });
+    observer.OutputsPlaced();
 
     observer.SetProgressPosition(0);
     if (refused == 0)

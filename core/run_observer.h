@@ -35,6 +35,10 @@ public:
     // for each reason).
     virtual void ShowRefusal(const std::string& /*path*/, const std::string& /*text*/) {}
 
+    // Every output has taken its place: a GOB is written from here on, even
+    // when the run is stopped at its last status.
+    virtual void OutputsPlaced() {}
+
     // False for a front end without a preview area: the run then draws no
     // preview at all, which saves a call per pixel of every image.
     virtual bool ShowsPreview() const { return true; }

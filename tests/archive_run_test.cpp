@@ -258,6 +258,50 @@ TEST_F(ArchiveRunTest, FailedRunsLeaveTheEarlierGobAsItWas) {
     }
 }
 
+// OutputsPlaced comes once, after the GOB holds every MAT and before the last
+// status; a run that fails before the GOB is written never raises it.
+TEST_F(ArchiveRunTest, OutputsPlacedComesOnceTheGobIsWritten) {
+    struct PlacingObserver : RecordingObserver {
+        std::string gobPath;
+        void OutputsPlaced() override {
+            calls.push_back("placed " + std::to_string(CGobArchive(gobPath).Entries().size()));
+        }
+    };
+    const std::string target = work / "out.gob";
+    Bytes cut = SingleBm(4, 4, wallPixels);
+    cut.resize(cut.size() - 1);
+    const struct {
+        const char* what;
+        Bytes source;
+        bool completes;
+    } cases[] = {
+        {"two entries", Gob({{"A.BM", SingleBm(2, 4, doorPixels)}, {"B.BM", SingleBm(4, 4, wallPixels)}}), true},
+        {"the second cut short", Gob({{"A.BM", SingleBm(2, 4, doorPixels)}, {"B.BM", cut}}), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        WriteFileBytes(archive, test.source);
+        ConversionSettings settings = Settings();
+        settings.archivePath = archive;
+        settings.outputPath = target;
+        PlacingObserver observer;
+        observer.gobPath = target;
+        if (test.completes)
+            RunConversion(settings, observer);
+        else
+            EXPECT_THROW(RunConversion(settings, observer), FileError);
+        std::vector<std::string> placed;
+        for (const std::string& call : observer.calls)
+            if (call.rfind("placed", 0) == 0) placed.push_back(call);
+        EXPECT_EQ(placed, test.completes ? std::vector<std::string>{"placed 2"} : std::vector<std::string>{});
+        if (test.completes) {
+            ASSERT_GE(observer.calls.size(), 3u);
+            EXPECT_EQ(observer.calls[observer.calls.size() - 3], "placed 2");
+            EXPECT_EQ(observer.calls.back(), "status Done.");
+        }
+    }
+}
+
 TEST_F(ArchiveRunTest, GobEntriesAreLowerCaseAndNamesThatMeetThereAreRefusedFirst) {
     const Bytes bm = SingleBm(2, 4, doorPixels);
     WriteFileBytes(archive, Gob({{"WALL.BM", bm}, {"DoOr.Bm", bm}, {"step.bm", bm}}));
