@@ -9,7 +9,6 @@ TileStore::TileStore(const std::string& sheetPath) {
     try {
         m_file = std::make_unique<TemporaryFile>(sheetPath);
     } catch (const FileError&) {
-        m_failed = true;
         throw ViewError("the working file of the sheet " + sheetPath + " could not be made beside it.");
     }
 }
